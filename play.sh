@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it from this folder,
+# where its data folders (Scene/ Objects/ Materials/ Textures/ Shader/) live.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target kriechrennen -j"$(nproc)"
+exec scripts/with-display.sh build/kriechrennen "$@"

@@ -1,0 +1,55 @@
+#pragma once
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+class GraficObject;
+
+// The rigid-body world: one static BVH mesh of every collidable scene object,
+// and the snail as a raycast vehicle on four wheels. Physics has y up.
+class BulletVehicle {
+public:
+    // excludedIndices (six entries) need only live until buildWorld returns.
+    BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* sceneObjects,
+                  int32_t sceneObjectCount, const int32_t* excludedIndices,
+                  GraficObject* playerObject);
+    virtual ~BulletVehicle();
+    BulletVehicle(const BulletVehicle&) = delete;
+    BulletVehicle& operator=(const BulletVehicle&) = delete;
+
+    void buildWorld();
+    // Puts the chassis at the player's scene placement, facing scene -x, at rest.
+    virtual void resetVehicle();
+    btRigidBody* createRigidBody(float mass, const btTransform& startTransform, btCollisionShape* shape);
+
+    btDiscreteDynamicsWorld* getDynamicsWorld() const { return dynamicsWorld; }
+    btRaycastVehicle* getRaycastVehicle() const { return raycastVehicle; }
+    float getWheelRadius() const { return wheelRadius; }
+    float getWheelWidth() const { return wheelWidth; }
+
+    GraficObject* playerObject;
+    const std::vector<std::unique_ptr<GraficObject>>* sceneObjects;
+    int32_t sceneObjectCount;
+    const int32_t* excludedIndices;
+    int32_t excludedCount = 6;
+    float wheelRadius = 0.4f;
+    float wheelWidth = 0.1f;
+    float wheelFriction = 3.0f;
+    float suspensionStiffness = 20.0f;
+    float suspensionDamping = 2.3f;
+    float suspensionCompression = 4.4f;
+    float rollInfluence = 0.1f;
+    float suspensionRestLength = 0.6f;
+    float contactProcessingThreshold = 1e18f;
+    btDiscreteDynamicsWorld* dynamicsWorld = nullptr;
+    btRigidBody* chassisBody = nullptr;
+    btTriangleMesh* trackMesh = nullptr;
+    btAlignedObjectArray<btCollisionShape*> collisionShapes;
+    btAxisSweep3* broadphase = nullptr;
+    btCollisionDispatcher* dispatcher = nullptr;
+    btSequentialImpulseConstraintSolver* solver = nullptr;
+    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
+    btRaycastVehicle::btVehicleTuning vehicleTuning;
+    btDefaultVehicleRaycaster* vehicleRaycaster = nullptr;
+    btRaycastVehicle* raycastVehicle = nullptr;
+};

@@ -1,0 +1,80 @@
+#pragma once
+#include <GL/glew.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Math.h"
+#include "scene/Material.h"
+#include "scene/ObjFile.h"
+#include "gl/Texture.h"
+
+class World;
+class ShaderProgram;
+class btTriangleMesh;
+
+// Base of everything drawn: placement from the scene file, mesh, material,
+// diffuse texture, one vertex buffer and a bounding sphere for culling.
+//
+// Vertex data of n = 3 * faceCount vertices, four blocks one after another:
+// positions (3 floats, byte 0), uvs (2, byte 12n), normals (3, byte 20n),
+// colours (4, byte 32n): 144 bytes per triangle.
+class GraficObject {
+public:
+    GraficObject() = default;
+    virtual ~GraficObject();
+    GraficObject(const GraficObject&) = delete;
+    GraficObject& operator=(const GraficObject&) = delete;
+
+    // Reads material, texture and mesh, builds the model matrix and the bounding sphere.
+    virtual void finish(World& world, ShaderProgram* program);
+    virtual void render() = 0;
+    virtual void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) = 0;
+    virtual void renderBlur() = 0;
+    virtual int renderBlurCulled() = 0;
+    // Draws when the bounding sphere meets the camera's view volume; returns 1 if drawn.
+    virtual int renderCulled();
+
+    std::string getName() const { return name; }
+    void rebuildModelMatrix();   // T(position) * R(orientation) * S(size)
+    void resetModelMatrix();
+    void applyTransform(const Vec3& translation, const Vec3& scale, const Quat& rotation);
+    void multiplyModelMatrix(const Mat4& m);
+    void uploadVertexData(GLuint buffer);
+    void computeBoundingSphere();
+    Vec3 worldCenter() const;
+    // Adds the triangles in physics axes: scene (x, y, z) becomes (x, z, -y).
+    void addTrianglesTo(btTriangleMesh* mesh) const;
+    // The frustum test of renderCulled, without drawing.
+    bool isInViewFrustum() const;
+
+    std::string name;
+    std::string materialName;
+    Vec3 position{0.0f};
+    Vec3 rotation{0.0f};               // degrees, used by finish
+    Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};  // used by rebuildModelMatrix
+    Vec3 size{0.0f};
+    Mat4 modelMatrix{1.0f};
+    std::vector<Vec3> vertices;
+    int32_t vertexCount = 0;
+    std::vector<Vec3> normals;
+    int32_t normalCount = 0;
+    std::vector<Vec2> uvs;
+    int32_t uvCount = 0;
+    std::vector<ObjFace> faces;
+    int32_t faceCount = 0;
+    Material material;
+    std::unique_ptr<Texture> texture;  // present when the material names a "td1" map
+    ShaderProgram* program = nullptr;
+    World* world = nullptr;
+    GLuint vertexBuffer = 0;
+    std::vector<float> vertexData;     // client copy of the uploaded buffer
+    int32_t drawCount = 0;
+    Vec3 boundCenter{0.0f};
+    float boundRadius = 0.0f;
+
+protected:
+    // The finish shared by PhongShaded, Skybox and Hud: store the program,
+    // base finish, one buffer, upload.
+    void finishWithVertexBuffer(World& world, ShaderProgram* program);
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "drawables/GraficObject.h"
+
+// The sky mesh in world coordinates, dimmed by skyLight; never culled.
+class Skybox : public GraficObject {
+public:
+    void finish(World& world, ShaderProgram* program) override;
+    void render() override;
+    void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
+    void renderBlur() override;
+    int renderBlurCulled() override;
+    int renderCulled() override;
+
+    float skyLight = 1.0f;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <string>
+#include "drawables/GraficObject.h"
+
+// One line of bitmap-font text on the HUD: the "char" mesh drawn once per byte,
+// each glyph from its own buffer whose uvs address that cell of a 16 x 16 font.
+class Text : public GraficObject {
+public:
+    static constexpr float glyphAdvance = 0.14f;
+
+    Text(float x, float y, const std::string& name, const std::string& text);
+    ~Text() override;
+
+    void finish(World& world, ShaderProgram* program) override;
+    void render() override;
+    void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
+    void renderBlur() override;
+    int renderBlurCulled() override;
+    int renderCulled() override;
+
+    void setText(float x, float y, const std::string& text);
+    void makeCharBuffers();
+
+    std::string text;
+    std::array<GLuint, 256> charBuffers{};  // all 0 until finish
+    bool hasCharBuffers = false;
+};

@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Math.h"
+#include "game/Camera.h"
+#include "render/GlBulletDebugDraw.h"
+#include "scene/Light.h"
+
+class GraficObject;
+class Text;
+class ShaderProgram;
+class ShadowMapTarget;
+class MotionBlurTarget;
+class BulletVehicle;
+
+// Everything in play: camera, lights, drawables (scene objects, then six texts),
+// shader programs, render targets, physics, driving, laps and the status message.
+// The frame update, the renderer and the key callback work on its fields.
+class World {
+public:
+    static constexpr int32_t programCount = 8;
+    enum ProgramIndex { Phong, SkyboxProgram, HudProgram, Wireframe, Shadowmap, DrawDepth, DrawColor, MotionBlur };
+
+    // Throws a C string when a required object or light is missing, and lets
+    // through whatever the readers and loaders throw.
+    World(std::string scenePath, float aspect);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void initView();
+    void resetPlayer();
+    void motionBlurPass(double dt);
+    void drawBoundingBox(float x, float y, float z, float r);
+
+    // Text k (0..5) of the block at the end of drawables.
+    Text& text(int k) const;
+    GraficObject& drawable(int32_t index) const { return *drawables[index]; }
+
+    Camera* camera = nullptr;
+    float aspect;
+    Light* lights = nullptr;
+    int32_t sunIndex = -1;
+    Vec4 ambientColor{0.0f};
+    Vec4 baseAmbientColor{0.0f};
+    int32_t drawableCount = 0;
+    int32_t lightCount = 0;
+    std::unique_ptr<Camera> ownedCamera;
+    std::vector<Light> ownedLights;
+    std::vector<std::unique_ptr<GraficObject>> drawables;
+    int32_t playerIndex = -1;
+    int32_t needleIndex = -1;
+    int32_t turboGaugeIndex = -1;
+    int32_t scaleIndex = -1;
+    int32_t hudBackIndex = -1;
+    double turboReserve = 1.0;
+    double needleValue = 0.0;
+    int32_t sunLightIndex = -1;
+    Light* sunLight = nullptr;
+    int32_t skyboxIndex = -1;
+    bool freeCamera = false;
+    int32_t lapCount = 0;
+    double lapStartTime = 0.0;
+    double lapTime = 0.0;
+    double bestLapTime = 0.0;
+    int32_t textCount = 6;
+    Vec3 lastPlayerPosition{0.0f};
+    std::array<std::unique_ptr<ShaderProgram>, programCount> programs;
+    std::unique_ptr<ShadowMapTarget> shadowTarget;
+    std::unique_ptr<MotionBlurTarget> blurTarget;
+    double fpsFrames = 0.0;
+    double fpsValue = 0.0;
+    double fpsWindowStart = 0.0;
+    bool showFps = false;
+    int32_t trackIndex = -1;
+    float polygonOffsetFactor = 4.7f;
+    float polygonOffsetUnits = 4.0f;
+    Mat4 viewProjection{1.0f};
+    std::unique_ptr<BulletVehicle> vehicle;
+    GlBulletDebugDraw debugDraw;
+    float engineForce = 0.0f;
+    float maxEngineForce = 5000.0f;
+    float brakeValue = 0.0f;
+    float brakeForce = 100.0f;
+    float steering = 0.0f;
+    float steeringClamp = 0.6f;
+    float steeringIncrement = 0.1f;
+    double cameraHeading = 0.0;
+    double cameraPitch = 0.0;
+    bool turboActive = false;
+    bool turboLocked = false;
+    bool shadowMapLinear = true;   // the sun's shadows are filtered smoothly
+    bool messageActive = false;
+    std::string message;
+    double messageTime = 0.0;
+    float sunAngle = 0.0f;
+    int32_t lampIndex = -1;
+};

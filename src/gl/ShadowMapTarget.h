@@ -1,0 +1,29 @@
+#pragma once
+#include <GL/glew.h>
+
+// Depth-only framebuffer the sun's view is drawn into, read back by the
+// "phong" program through a comparison sampler on unit 2.
+class ShadowMapTarget {
+public:
+    explicit ShadowMapTarget(float scale);
+    ~ShadowMapTarget();
+    ShadowMapTarget(const ShadowMapTarget&) = delete;
+    ShadowMapTarget& operator=(const ShadowMapTarget&) = delete;
+
+    void bindFramebuffer();
+    void unbindFramebuffer();
+    void bindTexture();
+    void unbindTexture();
+
+    GLuint texture = 0;
+    int textureUnit = 2;
+    GLuint framebuffer = 0;
+    bool framebufferBound = false;
+    bool textureBound = false;
+    int width = 1024;
+    int height = 768;
+    float scale = 1.0f;
+};
+
+// Prints the incomplete-framebuffer line when the bound framebuffer is not complete.
+void checkFramebufferComplete();

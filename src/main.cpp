@@ -1,0 +1,7 @@
+#include <iostream>
+
+int main()
+{
+    std::cout << "Kriechrennen" << std::endl;
+    return 0;
+}

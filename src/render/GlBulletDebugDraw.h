@@ -1,0 +1,30 @@
+#pragma once
+#include <LinearMath/btIDebugDraw.h>
+
+class ShaderProgram;
+class World;
+
+// Draws Bullet's debug lines with the wireframe program, physics axes mapped
+// to the scene's; silent unless active.
+class GlBulletDebugDraw : public btIDebugDraw {
+public:
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override;
+    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+    void reportErrorWarning(const char*) override {}
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int mode) override { debugMode = mode; }
+    int getDebugMode() const override { return debugMode; }
+
+    // Uses the wireframe program with the camera matrices; leaves it in use.
+    void prepare();
+
+    ShaderProgram* program = nullptr;
+    World* world = nullptr;
+    int debugMode = 1;
+    int colorLocation = -1;
+    int vertexLocation = -1;
+    bool active = false;
+};
+
+// Draws the vehicle's wheels and chassis as white lines (physics debug overlay).
+void drawPhysicsDebug(World& world);

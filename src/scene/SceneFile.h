@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "Math.h"
+#include "scene/AttribFile.h"
+
+struct Camera;
+class Light;
+class GraficObject;
+
+// Reader of the level file: ambient colour, camera, lights and scene objects.
+class SceneFile : public AttribFile {
+public:
+    explicit SceneFile(const std::string& path);
+
+    // lights holds lightCount lights; drawables at least sceneObjectCount entries,
+    // of which the first sceneObjectCount are replaced by new drawables whose
+    // kind follows their material name.
+    void read(Camera& camera, Light* lights,
+              std::vector<std::unique_ptr<GraficObject>>& drawables, Vec4& ambient);
+
+    int32_t lightCount = 0;        // lines starting with l, div 7
+    int32_t sceneObjectCount = 0;  // lines starting with o, div 6
+};
