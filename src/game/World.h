@@ -41,7 +41,7 @@ public:
     GraficObject& drawable(int32_t index) const { return *drawables[index]; }
 
     Camera* camera = nullptr;
-    float aspect;
+    float aspect = 4.0f / 3.0f;
     Light* lights = nullptr;
     int32_t sunIndex = -1;
     Vec4 ambientColor{0.0f};
@@ -98,4 +98,9 @@ public:
     double messageTime = 0.0;
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
+
+protected:
+    // An empty world with the start values and nothing loaded; tests derive
+    // from World to assemble one by hand.
+    World() = default;
 };
