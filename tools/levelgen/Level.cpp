@@ -5,6 +5,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "Font.h"
 #include "Format.h"
 #include "Hud.h"
@@ -48,9 +50,10 @@ const V2 startSpot(8.0, Track::finishY);
 // short of that.
 const V3 cameraRotation(68.0, 0.0, 88.0);
 
-// The sun: far enough above the island that its shadow frustum (75 degrees,
-// near 70, far 288) takes in all the land, tilted 35 degrees toward the north.
-constexpr double sunDistance = 190.0, sunTilt = 35.0;
+// The sun stands 35 degrees from the zenith toward the north, looking at the
+// middle of the island; its distance is chosen so that its shadow frustum
+// takes in all the land.
+constexpr double sunTilt = 35.0;
 
 void writeMaterial(const fs::path& dir, const MaterialDef& m)
 {
@@ -111,6 +114,41 @@ void checkGroundBelowRoad(const Track& track, const Island& island)
     std::cout << "ground clearance under the road: " << worst << "\n";
     if (worst < 0.05)
         throw std::runtime_error("terrain reaches through the road");
+}
+
+// The sun's shadow frustum as the game builds it: 75 degrees high, aspect
+// 4/3, near 70, far 288, looking down its own -z.
+bool sunSees(const V3& sun, const std::vector<V3>& points)
+{
+    M4 view = glm::rotate(M4(1.0), glm::radians(-sunTilt), V3(1, 0, 0));
+    view = glm::rotate(view, glm::radians(-180.0), V3(0, 0, 1));
+    view = view * glm::translate(M4(1.0), -sun);
+    M4 toClip = glm::perspective(glm::radians(75.0), 4.0 / 3.0, 70.0, 288.0) * view;
+    for (const V3& p : points) {
+        glm::dvec4 c = toClip * glm::dvec4(p, 1.0);
+        double limit = c.w * 0.97;  // a little room for the edge of the shadow map
+        if (c.w <= 0 || std::abs(c.x) > limit || std::abs(c.y) > limit || std::abs(c.z) > limit)
+            return false;
+    }
+    return true;
+}
+
+V3 placeSun(const Island& island, const V3& aim, const V3& direction)
+{
+    std::vector<V3> land;
+    for (int j = 0; j < island.rows; ++j)
+        for (int i = 0; i < island.columns; ++i) {
+            double h = island.heights[size_t(j) * island.columns + i];
+            if (h < -4.0)
+                continue;
+            V2 p = island.origin + Island::cell * V2(i, j);
+            land.push_back(V3(p, h));
+            land.push_back(V3(p, h + 2.5));  // the snail on it casts a shadow too
+        }
+    for (double distance = 140.0; distance < 260.0; distance += 5.0)
+        if (sunSees(aim + distance * direction, land))
+            return aim + distance * direction;
+    throw std::runtime_error("no sun position sees the whole island");
 }
 
 void preview(const fs::path& dir, const Island& island, const std::vector<SceneObject>& objects)
@@ -224,7 +262,8 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
         {"hud.tga", hud::texture(bold)},   {"font.tga", font::texture(mono)},
     };
 
-    V3 sunPosition = sunDistance * sky.sunDirection;
+    V3 sunPosition = placeSun(island, V3((landLow + landHigh) / 2.0, 0.0), sky.sunDirection);
+    std::cout << "sun at " << sunPosition.x << " " << sunPosition.y << " " << sunPosition.z << "\n";
     const std::vector<LightDef> lights = {
         {"lamp1", V3(0.0, Track::finishY, 4.5), V3(0.0), V3(1.0, 0.85, 0.6)},
         {"sun", sunPosition, V3(sunTilt, 0.0, 180.0), V3(1.0, 0.96, 0.88)},
