@@ -1,7 +1,7 @@
 #include "gl/ShaderProgram.h"
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -39,9 +39,12 @@ void printLog(const std::vector<char>& log, GLsizei length)
 std::string readWholeFile(const std::string& path)
 {
     std::ifstream file(path);
-    if (!file)
+    std::ostringstream text;
+    // A folder opens but cannot be read; streaming it in reports that as a failed
+    // extraction instead of throwing.
+    if (!(text << file.rdbuf()))
         return {};
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return text.str();
 }
 
 void reportGlError()

@@ -163,6 +163,8 @@ TEST(ReadWholeFile, ReturnsEveryByteOrNothing)
     EXPECT_EQ(readWholeFile(path), text);
     EXPECT_EQ(readWholeFile(dir.write("empty.txt", "")), "");
     EXPECT_EQ(readWholeFile((dir.path / "missing.txt").string()), "");
+    std::filesystem::create_directories(dir.path / "folder.vert");
+    EXPECT_EQ(readWholeFile((dir.path / "folder.vert").string()), "");
 }
 
 TEST_F(GlContextTest, ReportGlErrorNamesEachCode)
