@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <GLFW/glfw3.h>
 #include <functional>
 #include <set>
 #include "drawables/Text.h"
+#include <GLFW/glfw3.h>
 #include "game/Input.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <functional>
+#include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
 #include "game/World.h"
+#include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
+#include "gl/ShadowMapTarget.h"
 #include "support/CaptureStreams.h"
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
@@ -220,7 +223,8 @@ TEST_F(WorldConstructionTest, PrintsTheSunOnly)
     EXPECT_EQ(console.find("Position: 0, 0, 10"), std::string::npos);
 }
 
-// A world with nothing loaded, to try initView on a camera alone.
+// A world with nothing loaded, to try initView on a camera alone. (Deriving
+// needs the owned types complete, hence the target and vehicle headers.)
 class BareWorld : public World {
 public:
     BareWorld()
