@@ -1,6 +1,8 @@
 #pragma once
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Reader of the game's keyed, line-oriented text files (scene, mesh, material).
 // A line belongs to a key when it starts with it; one separator character follows
@@ -26,7 +28,16 @@ public:
 protected:
     static constexpr int lineCapacity = 100;  // 99 characters and the terminator
 
+    // One pass over the file: visit(line) for every line, first to last, the
+    // final one also when it has no LF. Throws a string naming the file when a
+    // line does not fit lineBuffer.
+    void scan(const std::function<void(std::string_view line)>& visit);
+
     std::ifstream stream;
     std::streampos startPosition;
     char lineBuffer[lineCapacity] = {};
+
+private:
+    // Reads the next line into lineBuffer; false once the end of the file is reached.
+    bool readLine(std::string_view& line, long long lineNumber);
 };

@@ -23,4 +23,8 @@ public:
     int32_t normalCount = 0;
     int32_t uvCount = 0;
     int32_t faceCount = 0;
+
+private:
+    // Throws a string naming the file when an index lies outside 1 .. its count.
+    void checkFaceIndices(const std::vector<ObjFace>& faces) const;
 };

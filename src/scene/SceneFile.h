@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 #include "Math.h"
 #include "scene/AttribFile.h"
@@ -22,4 +23,9 @@ public:
 
     int32_t lightCount = 0;        // lines starting with l, div 7
     int32_t sceneObjectCount = 0;  // lines starting with o, div 6
+
+private:
+    // count numbers under key into the first components; the others stay zero,
+    // but for the fourth, which is last.
+    Vec4 readVector(const std::string& key, int count, float last = 0.0f);
 };

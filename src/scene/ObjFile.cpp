@@ -1,0 +1,157 @@
+#include "scene/ObjFile.h"
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include "scene/LineRules.h"
+
+namespace {
+
+enum class LineKind { Position, Normal, Uv, Face, Other };
+
+// "v" followed by anything but n or t (also by nothing) is a position.
+LineKind kindOf(std::string_view line)
+{
+    if (lineHasKey(line, "vn"))
+        return LineKind::Normal;
+    if (lineHasKey(line, "vt"))
+        return LineKind::Uv;
+    if (lineHasKey(line, "v"))
+        return LineKind::Position;
+    if (lineHasKey(line, "f"))
+        return LineKind::Face;
+    return LineKind::Other;
+}
+
+// Where a kind's values start and what a missing separator is called.
+struct ValueLine {
+    size_t start;
+    const char* missingMessage;
+};
+constexpr ValueLine positionLine{2, "Could not read Vertex"};
+constexpr ValueLine normalLine{3, "Could not read Normal"};
+constexpr ValueLine uvLine{3, "Could not read Uv"};
+
+template <int N>
+glm::vec<N, float> readVector(std::string_view line, const ValueLine& format)
+{
+    double values[N] = {};
+    readNumbers(line, format.start, N, format.missingMessage, values);
+    glm::vec<N, float> result;
+    for (int i = 0; i < N; ++i)
+        result[i] = static_cast<float>(values[i]);
+    return result;
+}
+
+// "p/t/n": three integers separated by slashes.
+void readCorner(std::string_view corner, int32_t* out)
+{
+    size_t off = 0;
+    for (int i = 0; i < 3; ++i) {
+        size_t slash = corner.size();
+        if (i < 2) {
+            slash = corner.find('/', off);
+            if (slash == std::string_view::npos)
+                throw "Could not read Part of Face";
+        }
+        if (!extractInteger(textBetween(corner, off, slash), out[i]))
+            throw "Unable to read Value";
+        off = slash + 1;
+    }
+}
+
+// Three corners from the third character on; the last stops before the line's
+// final character (the CR), so anything after a fourth corner is ignored.
+ObjFace readFace(std::string_view line)
+{
+    ObjFace face{};
+    size_t pos = 2;
+    for (int c = 0; c < 3; ++c) {
+        size_t end = line.size() - 1;
+        if (c < 2) {
+            end = line.find(' ', pos);
+            if (end == std::string_view::npos)
+                throw "Could not read Face";
+        }
+        readCorner(textBetween(line, pos, end), &face[3 * c]);
+        pos = end + 1;
+    }
+    return face;
+}
+
+int32_t checkedCount(size_t lines, const std::string& path)
+{
+    if (lines > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        throw "Too many lines in " + path;
+    return static_cast<int32_t>(lines);
+}
+
+template <typename T>
+void growTo(std::vector<T>& array, int32_t count)
+{
+    if (array.size() < static_cast<size_t>(count))
+        array.resize(count);
+}
+
+}  // namespace
+
+ObjFile::ObjFile(const std::string& path) : AttribFile(path, "Open Object: ")
+{
+    size_t counts[4] = {0, 0, 0, 0};  // by LineKind
+    scan([&](std::string_view line) {
+        LineKind kind = kindOf(line);
+        if (kind != LineKind::Other)
+            ++counts[static_cast<int>(kind)];
+    });
+    vertexCount = checkedCount(counts[static_cast<int>(LineKind::Position)], path);
+    normalCount = checkedCount(counts[static_cast<int>(LineKind::Normal)], path);
+    uvCount = checkedCount(counts[static_cast<int>(LineKind::Uv)], path);
+    faceCount = checkedCount(counts[static_cast<int>(LineKind::Face)], path);
+}
+
+void ObjFile::read(std::vector<Vec3>& positions, std::vector<Vec3>& normals,
+                   std::vector<Vec2>& uvs, std::vector<ObjFace>& faces)
+{
+    std::cout << "reading Object: " << path << std::endl;
+    // The caller sizes the arrays from the counts; a short one must not be overrun.
+    growTo(positions, vertexCount);
+    growTo(normals, normalCount);
+    growTo(uvs, uvCount);
+    growTo(faces, faceCount);
+
+    // One pass per kind, each storing in file order.
+    auto pass = [&](LineKind wanted, auto store) {
+        size_t next = 0;
+        scan([&](std::string_view line) {
+            if (kindOf(line) == wanted)
+                store(line, next++);
+        });
+    };
+    pass(LineKind::Position, [&](std::string_view line, size_t i) { positions[i] = readVector<3>(line, positionLine); });
+    pass(LineKind::Normal, [&](std::string_view line, size_t i) { normals[i] = readVector<3>(line, normalLine); });
+    pass(LineKind::Uv, [&](std::string_view line, size_t i) { uvs[i] = readVector<2>(line, uvLine); });
+    pass(LineKind::Face, [&](std::string_view line, size_t i) { faces[i] = readFace(line); });
+
+    checkFaceIndices(faces);
+}
+
+void ObjFile::checkFaceIndices(const std::vector<ObjFace>& faces) const
+{
+    struct IndexKind {
+        const char* name;
+        int32_t count;
+    };
+    // In the order of a corner: position, texture coordinate, normal.
+    const IndexKind kinds[3] = {{"position", vertexCount}, {"uv", uvCount}, {"normal", normalCount}};
+    for (int32_t f = 0; f < faceCount; ++f) {
+        for (int entry = 0; entry < 9; ++entry) {
+            const IndexKind& kind = kinds[entry % 3];
+            int32_t index = faces[f][entry];
+            if (index >= 1 && index <= kind.count)
+                continue;
+            // The drawable indexes its arrays with these; refuse before anyone does.
+            throw "Face index out of range in " + path + ": face " + std::to_string(f + 1) +
+                " names " + kind.name + " " + std::to_string(index) + ", the file has " +
+                std::to_string(kind.count);
+        }
+    }
+}
