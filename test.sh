@@ -1,8 +1,65 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds everything and runs every test through CTest:
+#   1. the unit, GL, level, autopilot and end-to-end tests;
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the fuzz harnesses' smoke runs (clang builds);
+#   4. a two-minute soak of the real game.
+# Extra arguments go to every ctest call (e.g. -R Lap).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+jobs=$(nproc)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+passed=0
+failed=0
+
+stage() { printf '\n=== %s\n' "$*"; }
+
+# Runs ctest in a build folder and adds its counts to the totals.
+run_ctest() {
+  local dir=$1; shift
+  local status=0
+  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  local summary
+  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1 || true)
+  if [ -n "$summary" ]; then
+    local total fails
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    fails=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+  elif [ $status -ne 0 ]; then
+    failed=$((failed + 1))
+  fi
+}
+
+stage "build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
-scripts/with-display.sh ctest --test-dir build --output-on-failure -j2 "$@"
+cmake --build build -j"$jobs"
+
+stage "tests"
+run_ctest build "$@"
+
+stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_ctest build-asan "$@"
+
+if command -v clang++ >/dev/null && [ -f fuzz/CMakeLists.txt ]; then
+  stage "fuzz smoke runs"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF >/dev/null
+  cmake --build build-fuzz -j"$jobs"
+  run_ctest build-fuzz "$@"
+fi
+
+if [ $# -eq 0 ]; then
+  stage "soak smoke run (2 minutes)"
+  if scripts/soak.sh 2 build/kriechrennen; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+
+printf '\n%s passed, %s failed\n' "$passed" "$failed"
+[ "$failed" -eq 0 ]

@@ -5,6 +5,20 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+// One stream for every extraction: building a stream per value costs more than
+// reading the value.
+std::istringstream& extractionStream(std::string_view text)
+{
+    thread_local std::istringstream stream;
+    stream.str(std::string(text));
+    stream.clear();
+    return stream;
+}
+
+}  // namespace
+
 bool lineHasKey(std::string_view line, std::string_view key)
 {
     return line.substr(0, key.size()) == key;
@@ -49,7 +63,7 @@ std::string_view firstWord(std::string_view line, size_t pos)
 
 bool extractNumber(std::string_view text, double& out)
 {
-    std::istringstream stream{std::string(text)};
+    std::istringstream& stream = extractionStream(text);
     double value = 0.0;
     if (!(stream >> value))
         return false;
@@ -62,7 +76,7 @@ bool extractNumber(std::string_view text, double& out)
 
 bool extractInteger(std::string_view text, int32_t& out)
 {
-    std::istringstream stream{std::string(text)};
+    std::istringstream& stream = extractionStream(text);
     int32_t value = 0;
     if (!(stream >> value))
         return false;

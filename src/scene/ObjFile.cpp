@@ -118,18 +118,19 @@ void ObjFile::read(std::vector<Vec3>& positions, std::vector<Vec3>& normals,
     growTo(uvs, uvCount);
     growTo(faces, faceCount);
 
-    // One pass per kind, each storing in file order.
-    auto pass = [&](LineKind wanted, auto store) {
+    // One pass per kind, each storing in file order. The bound only matters if
+    // the file grew since it was counted.
+    auto pass = [&](LineKind wanted, auto& array, auto readLine) {
         size_t next = 0;
         scan([&](std::string_view line) {
-            if (kindOf(line) == wanted)
-                store(line, next++);
+            if (kindOf(line) == wanted && next < array.size())
+                array[next++] = readLine(line);
         });
     };
-    pass(LineKind::Position, [&](std::string_view line, size_t i) { positions[i] = readVector<3>(line, positionLine); });
-    pass(LineKind::Normal, [&](std::string_view line, size_t i) { normals[i] = readVector<3>(line, normalLine); });
-    pass(LineKind::Uv, [&](std::string_view line, size_t i) { uvs[i] = readVector<2>(line, uvLine); });
-    pass(LineKind::Face, [&](std::string_view line, size_t i) { faces[i] = readFace(line); });
+    pass(LineKind::Position, positions, [](std::string_view line) { return readVector<3>(line, positionLine); });
+    pass(LineKind::Normal, normals, [](std::string_view line) { return readVector<3>(line, normalLine); });
+    pass(LineKind::Uv, uvs, [](std::string_view line) { return readVector<2>(line, uvLine); });
+    pass(LineKind::Face, faces, readFace);
 
     checkFaceIndices(faces);
 }

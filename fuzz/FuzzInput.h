@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+// The readers take a path, so every input goes to a file of this process first.
+// Their progress lines are silenced: printing them would dominate the run time.
+inline const std::string& writeFuzzInput(const uint8_t* data, size_t size, const char* suffix)
+{
+    static const std::string path = [suffix] {
+        std::cout.setstate(std::ios::badbit);
+        return "/tmp/kr-fuzz-" + std::to_string(getpid()) + suffix;
+    }();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+// The documented failures: a C string for the fixed messages, a string object
+// for those that name the file. Anything else escapes and is a finding.
+template <typename F>
+void runReader(F&& read)
+{
+    try {
+        read();
+    } catch (const char*) {
+    } catch (const std::string&) {
+    }
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Plays the real game under X for MINUTES with random driving and option keys,
+# then quits with Escape. Fails on a crash, a non-zero exit, a GL error line,
+# a bind bookkeeping message, or resident memory that grows by more than 5%
+# after the first minute.
+#   scripts/soak.sh [MINUTES] [GAME_BINARY]     (default 2 minutes, build/kriechrennen)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:-2}
+binary=$(realpath "${2:-build/kriechrennen}")
+[ -x "$binary" ] || { echo "soak: no game binary at $binary (build first)"; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec scripts/with-display.sh "$0" "$minutes" "$binary"
+fi
+
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+"$binary" >"$log/out" 2>"$log/err" &
+pid=$!
+
+window=$(timeout 120 xdotool search --sync --name Kriechrennen | head -n 1) || {
+  echo "soak: the game window did not appear"; cat "$log/err"; kill $pid 2>/dev/null; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0; }
+
+# Option keys (never Escape or Q: those end the run) and driving keys.
+option_keys=(c r F2 F3 F4 F5 F8 F9 v b o l m minus period)
+steer_keys=(Left Right)
+RANDOM=4711
+start=$(date +%s)
+end=$((start + minutes * 60))
+baseline=0
+peak=0
+actions=0
+while [ "$(date +%s)" -lt "$end" ]; do
+  kill -0 $pid 2>/dev/null || break
+  now=$(date +%s)
+  rss=$(rss_kb)
+  if [ "$baseline" -eq 0 ] && [ $((now - start)) -ge 60 ]; then baseline=$rss; fi
+  if [ "$baseline" -gt 0 ] && [ "$rss" -gt "$peak" ]; then peak=$rss; fi
+
+  held=(Up)
+  [ $((RANDOM % 3)) -eq 0 ] && held+=("${steer_keys[RANDOM % 2]}")
+  [ $((RANDOM % 5)) -eq 0 ] && held+=(Control_L)
+  [ $((RANDOM % 9)) -eq 0 ] && held=(Down)
+  [ $((RANDOM % 11)) -eq 0 ] && held+=(space)
+  xdotool keydown --window "$window" "${held[@]}" 2>/dev/null || true
+  sleep "0.$((RANDOM % 9 + 1))"
+  xdotool keyup --window "$window" "${held[@]}" 2>/dev/null || true
+  if [ $((RANDOM % 4)) -eq 0 ]; then
+    xdotool key --window "$window" "${option_keys[RANDOM % ${#option_keys[@]}]}" 2>/dev/null || true
+  fi
+  actions=$((actions + 1))
+done
+
+alive=1
+kill -0 $pid 2>/dev/null || alive=0
+if [ $alive -eq 1 ]; then
+  xdotool key --window "$window" Escape 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+  kill -0 $pid 2>/dev/null && { echo "soak: the game did not quit on Escape"; kill -9 $pid; }
+fi
+status=0
+wait $pid || status=$?
+
+failures=()
+[ $alive -eq 1 ] || failures+=("the game ended before the soak did (exit $status)")
+[ $status -eq 0 ] || failures+=("exit code $status")
+[ "$(tail -n 1 "$log/out")" = "Spiel beendet!" ] || failures+=("last line is not \"Spiel beendet!\"")
+grep -q '^GL: ' "$log/err" && failures+=("GL error lines: $(grep -c '^GL: ' "$log/err")")
+grep -qE 'schon gebunden|nicht gebunden' "$log/out" && failures+=("bind bookkeeping messages")
+growth=0
+if [ "$baseline" -gt 0 ]; then
+  growth=$(awk -v b="$baseline" -v p="$peak" 'BEGIN { printf "%.1f", (p - b) * 100 / b }')
+  awk -v g="$growth" 'BEGIN { exit !(g > 5) }' && failures+=("resident memory grew by $growth%")
+fi
+
+echo "soak: $minutes min, $actions key actions, RSS after 1 min ${baseline} kB, peak after ${peak} kB (+$growth%)"
+if [ ${#failures[@]} -gt 0 ]; then
+  printf 'soak FAILED: %s\n' "${failures[@]}"
+  echo "--- stderr:"; tail -n 20 "$log/err"
+  exit 1
+fi
+echo "soak passed"
