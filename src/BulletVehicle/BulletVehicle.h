@@ -1,6 +1,7 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GraficObject;
@@ -52,4 +53,11 @@ public:
     btRaycastVehicle::btVehicleTuning vehicleTuning;
     btDefaultVehicleRaycaster* vehicleRaycaster = nullptr;
     btRaycastVehicle* raycastVehicle = nullptr;
+
+private:
+    // Not among the six excluded objects and no tree ("baum" in its name).
+    bool isCollidable(int32_t index, const std::string& name) const;
+    void buildTrack();
+    void buildChassis();
+    void buildWheels();
 };

@@ -1,9 +1,56 @@
 #include "drawables/Hud.h"
+#include "drawables/HudDraw.h"
+#include "drawables/VertexBlocks.h"
+#include "game/World.h"
+#include "gl/ShaderProgram.h"
 
-// Placeholder until the drawables land.
-void Hud::finish(World&, ShaderProgram*) {}
-void Hud::render() {}
-void Hud::renderDepth(ShaderProgram*, const Mat4&, const Mat4&) {}
-void Hud::renderBlur() {}
-int Hud::renderBlurCulled() { return 0; }
-int Hud::renderCulled() { return 1; }
+void setHudUniforms(const GraficObject& piece, GLuint program)
+{
+    // No camera: the model matrix alone places the piece on the screen.
+    setUniform(program, "model", piece.modelMatrix);
+    setUniform(program, "aspect_ratio", piece.world->aspect);
+    setUniform(program, "texture_diff1", 1);
+    setUniform(program, "phong_attrib", piece.material.phongAttrib);
+}
+
+void Hud::finish(World& world_, ShaderProgram* program_)
+{
+    finishWithVertexBuffer(world_, program_);
+}
+
+void Hud::render()
+{
+    if (program == nullptr || program->getProgramId() == 0)
+        return;
+    const GLuint id = program->getProgramId();
+    if (texture)
+        texture->bind();
+    glUseProgram(id);
+    setHudUniforms(*this, id);
+    drawVertexBlocks(id, vertexBuffer, drawCount,
+                     {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}, {"color", VertexBlock::Colors}});
+    glUseProgram(0);
+    if (texture)
+        texture->unbind();
+}
+
+void Hud::renderDepth(ShaderProgram*, const Mat4&, const Mat4&)
+{
+    // Screen-space pieces cast no shadow.
+}
+
+void Hud::renderBlur()
+{
+    // The HUD stays sharp: it is drawn after the blur pass.
+}
+
+int Hud::renderBlurCulled()
+{
+    return 0;
+}
+
+int Hud::renderCulled()
+{
+    render();  // always on screen
+    return 1;
+}

@@ -1,8 +1,78 @@
 #include "drawables/PhongShaded.h"
+#include "drawables/VertexBlocks.h"
+#include "game/World.h"
+#include "gl/ShaderProgram.h"
 
-// Placeholder until the drawables land.
-void PhongShaded::finish(World&, ShaderProgram*) {}
-void PhongShaded::render() {}
-void PhongShaded::renderDepth(ShaderProgram*, const Mat4&, const Mat4&) {}
-void PhongShaded::renderBlur() {}
-int PhongShaded::renderBlurCulled() { return 0; }
+namespace {
+
+// Clip coordinates -1..1 to texture coordinates 0..1.
+Mat4 biasMatrix()
+{
+    return glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f));
+}
+
+}  // namespace
+
+void PhongShaded::finish(World& world_, ShaderProgram* program_)
+{
+    finishWithVertexBuffer(world_, program_);
+}
+
+void PhongShaded::render()
+{
+    // A program that failed to build draws nothing (and raises no GL error).
+    if (program == nullptr || program->getProgramId() == 0)
+        return;
+    const Light& sun = world->lights[world->sunIndex];
+    // Read first: a throw then leaves nothing bound behind.
+    const Mat4& sunView = sun.getLightMatrix();
+    const Mat4& sunProjection = sun.getLightProjectionMatrix();
+    const GLuint id = program->getProgramId();
+
+    if (texture)
+        texture->bind();
+    glUseProgram(id);
+    // The lamp is always light 0 and the sun's position that of light 1;
+    // only the sun's colour and shadow follow sunIndex.
+    setUniform(id, "point_light_position", world->lights[0].position);
+    setUniform(id, "direct_light_position", world->lights[1].position);
+    setUniform(id, "point_light_color", world->lights[0].color);
+    setUniform(id, "direct_light_color", sun.color);
+    setUniform(id, "ambient_light_color", world->ambientColor);
+    setUniform(id, "perspective", world->camera->projection);
+    setUniform(id, "view", world->camera->view);
+    setUniform(id, "model", modelMatrix);
+    setUniform(id, "shadowMapTextureMatrix", biasMatrix() * sunProjection * sunView);
+    setUniform(id, "phong_attrib", material.phongAttrib);
+    setUniform(id, "texture_diff1", 1);
+    setUniform(id, "shadowMap", 2);
+    drawVertexBlocks(id, vertexBuffer, drawCount,
+                     {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs},
+                      {"normal", VertexBlock::Normals}, {"color", VertexBlock::Colors}});
+    glUseProgram(0);
+    if (texture)
+        texture->unbind();
+}
+
+void PhongShaded::renderDepth(ShaderProgram* depthProgram, const Mat4& lightView, const Mat4& lightProjection)
+{
+    if (depthProgram == nullptr || depthProgram->getProgramId() == 0)
+        return;
+    const GLuint id = depthProgram->getProgramId();
+    glUseProgram(id);
+    setUniform(id, "perspective", lightProjection);
+    setUniform(id, "view", lightView);
+    setUniform(id, "model", modelMatrix);
+    drawVertexBlocks(id, vertexBuffer, drawCount, {{"vertex", VertexBlock::Positions}});
+    glUseProgram(0);
+}
+
+void PhongShaded::renderBlur()
+{
+    render();
+}
+
+int PhongShaded::renderBlurCulled()
+{
+    return renderCulled();
+}

@@ -1,9 +1,50 @@
 #include "drawables/Skybox.h"
+#include "drawables/VertexBlocks.h"
+#include "game/World.h"
+#include "gl/ShaderProgram.h"
 
-// Placeholder until the drawables land.
-void Skybox::finish(World&, ShaderProgram*) {}
-void Skybox::render() {}
-void Skybox::renderDepth(ShaderProgram*, const Mat4&, const Mat4&) {}
-void Skybox::renderBlur() {}
-int Skybox::renderBlurCulled() { return 0; }
-int Skybox::renderCulled() { return 1; }
+void Skybox::finish(World& world_, ShaderProgram* program_)
+{
+    finishWithVertexBuffer(world_, program_);
+}
+
+void Skybox::render()
+{
+    if (program == nullptr || program->getProgramId() == 0)
+        return;
+    const GLuint id = program->getProgramId();
+    if (texture)
+        texture->bind();
+    glUseProgram(id);
+    // No model matrix: the sky mesh is written in world coordinates.
+    setUniform(id, "perspective", world->camera->projection);
+    setUniform(id, "view", world->camera->view);
+    setUniform(id, "light", Vec4(skyLight));
+    setUniform(id, "texture_diff1", 1);
+    drawVertexBlocks(id, vertexBuffer, drawCount, {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}});
+    glUseProgram(0);
+    if (texture)
+        texture->unbind();
+}
+
+void Skybox::renderDepth(ShaderProgram*, const Mat4&, const Mat4&)
+{
+    // The sky casts no shadow.
+}
+
+void Skybox::renderBlur()
+{
+    render();
+}
+
+int Skybox::renderBlurCulled()
+{
+    renderBlur();
+    return 1;
+}
+
+int Skybox::renderCulled()
+{
+    render();  // the sky surrounds everything: never culled
+    return 1;
+}

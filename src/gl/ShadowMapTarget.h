@@ -14,6 +14,9 @@ public:
     void unbindFramebuffer();
     void bindTexture();
     void unbindTexture();
+    // Side lengths of the depth texture: the window's times scale, truncated.
+    int mapWidth() const { return static_cast<int>(width * scale); }
+    int mapHeight() const { return static_cast<int>(height * scale); }
 
     GLuint texture = 0;
     int textureUnit = 2;
@@ -27,3 +30,5 @@ public:
 
 // Prints the incomplete-framebuffer line when the bound framebuffer is not complete.
 void checkFramebufferComplete();
+// The words that line uses for a framebuffer status; empty for an unknown one.
+const char* framebufferStatusText(GLenum status);

@@ -1,8 +1,122 @@
 #include "gl/Texture.h"
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include "game/RenderOptions.h"
+#include "gl/TgaImage.h"
 
-// Placeholder until the GL layer lands.
-Texture::Texture(const std::string& path) : name(path) {}
-Texture::~Texture() = default;
-void Texture::upload() {}
-void Texture::bind() {}
-void Texture::unbind() {}
+namespace {
+
+// Empty when the file cannot be read (missing, a folder, a read error).
+std::vector<unsigned char> readFileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (!(bytes << file.rdbuf()))
+        return {};
+    const std::string text = bytes.str();
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// The driver's limit, capped by ours; ours alone when no context answers.
+int largestSideForThisDriver()
+{
+    GLint driverMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
+    return driverMax > 0 ? std::min<int>(driverMax, largestTextureSide) : largestTextureSide;
+}
+
+GLint magnificationFilter()
+{
+    return textureQualityNearest ? GL_NEAREST : GL_LINEAR;
+}
+
+}  // namespace
+
+Texture::Texture(const std::string& path) : name(path)
+{
+    std::vector<unsigned char> bytes = readFileBytes(name);
+    if (!decodeTga(bytes.data(), bytes.size(), largestSideForThisDriver(), image))
+        throw std::string("Fehler: Textur " + path + " konnte nicht geladen werden.");
+    std::cout << "Textur '" << name << "' geladen" << std::endl;
+    loaded = true;
+}
+
+Texture::~Texture()
+{
+    // Nothing reached GL unless the texture was created; then a context exists.
+    if (bound)
+        glBindTexture(GL_TEXTURE_2D, 0);
+    if (created)
+        glDeleteTextures(1, &textureId);
+}
+
+void Texture::upload()
+{
+    if (!loaded) {
+        std::cout << "Bild nicht geladen" << std::endl;
+        return;
+    }
+    textureUnit = 1;
+    glGenTextures(1, &textureId);
+    created = true;
+    bind();
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Rows of 1- to 3-byte pixels need not fill whole 4-byte words.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint format = static_cast<GLint>(image.format);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, image.format, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    unbind();
+    uploaded = true;
+}
+
+void Texture::bind()
+{
+    if (!created) {
+        std::cout << "Bind nicht moeglich. Textur Handle " << name << "nicht gesetzt." << std::endl;
+        return;
+    }
+    if (bound) {
+        std::cout << "Bind: Textur " << name << " schon gebunden." << std::endl;
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0 + textureUnit);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter());
+    // Any other mode leaves the minification filter as it was.
+    switch (mipmapMode) {
+    case 0:
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnificationFilter());
+        break;
+    case 1:
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        break;
+    case 2:
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        break;
+    default:
+        break;
+    }
+    bound = true;
+}
+
+void Texture::unbind()
+{
+    if (!created) {
+        std::cout << "Unbind nicht moeglich. Textur Handle " << name << "nicht gesetzt." << std::endl;
+        return;
+    }
+    if (!bound) {
+        std::cout << "Unbind: Textur " << name << " nicht gebunden." << std::endl;
+        return;
+    }
+    // On whatever unit is active: the unit is not selected again.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    bound = false;
+}

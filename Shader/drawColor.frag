@@ -1,0 +1,6 @@
+#version 130
+
+void main()
+{
+    gl_FragColor = gl_Color;
+}

@@ -1,0 +1,7 @@
+#version 130
+// Debug view: fixed-function geometry shaded by its depth.
+
+void main()
+{
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+}

@@ -1,0 +1,55 @@
+#version 130
+// Camera motion blur: each pixel's world position, rebuilt from its depth,
+// is projected with last frame's camera; the colour is averaged along the
+// screen-space path between the two.
+
+uniform sampler2D colorTexture;
+uniform sampler2D depthTexture;
+uniform mat4 inverseViewProj;
+uniform mat4 previousViewProj;
+uniform vec2 timeDiff;   // last frame time in seconds, in both components
+uniform int samples;
+
+in vec2 texCoord;
+
+// A shutter open for half a frame, but never longer than at 30 frames per
+// second, and a streak of at most 4% of the screen: the picture smears but
+// stays readable even on a slow frame.
+const float shutterFraction = 0.5;
+const float longestFrame = 1.0 / 30.0;
+const float longestStreak = 0.04;
+const int mostSamples = 32;
+
+vec2 blurVector()
+{
+    float dt = timeDiff.x;
+    if (dt <= 0.0)
+        return vec2(0.0);
+    float depth = texture(depthTexture, texCoord).r;
+    vec4 world = inverseViewProj * vec4(vec3(texCoord, depth) * 2.0 - 1.0, 1.0);
+    world /= world.w;
+    vec4 previous = previousViewProj * world;
+    if (previous.w <= 0.0)
+        return vec2(0.0);  // was behind last frame's camera: no usable path
+    vec2 previousCoord = previous.xy / previous.w * 0.5 + 0.5;
+    vec2 velocity = (texCoord - previousCoord) / dt;  // screen units per second
+    vec2 streak = velocity * min(dt, longestFrame) * shutterFraction;
+    float streakLength = length(streak);
+    if (streakLength > longestStreak)
+        streak *= longestStreak / streakLength;
+    return streak;
+}
+
+void main()
+{
+    vec2 streak = blurVector();
+    int count = clamp(samples, 1, mostSamples);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < count; ++i) {
+        // Taps centred on the pixel, from half a streak behind to half ahead.
+        float t = count > 1 ? float(i) / float(count - 1) - 0.5 : 0.0;
+        sum += texture(colorTexture, texCoord + streak * t).rgb;
+    }
+    // The target already holds the blended picture; cover the window fully.
+    gl_FragColor = vec4(sum / float(count), 1.0);
+}

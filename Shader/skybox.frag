@@ -1,0 +1,15 @@
+#version 130
+// The sky texture dimmed by the daylight cycle's "light".
+
+uniform vec4 light;
+uniform sampler2D texture_diff1;
+
+in vec2 texCoord;
+
+void main()
+{
+    vec4 texel = texture(texture_diff1, texCoord);
+    // Alpha stays the texel's: with blending on, a dimmed alpha would darken
+    // the sky a second time against the black clear colour.
+    gl_FragColor = vec4(texel.rgb * light.rgb, texel.a);
+}

@@ -1,0 +1,197 @@
+#include "BulletVehicle/BulletVehicle.h"
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include "Math.h"
+#include "drawables/GraficObject.h"
+
+namespace {
+
+// Half extents of the chassis box; it sits one unit above the centre of mass
+// so the snail's body rides over the wheels.
+const btVector3 chassisHalfExtents(0.5f, 0.6f, 1.5f);
+const btVector3 chassisBoxOffset(0.0f, 1.0f, 0.0f);
+const btScalar chassisMass = 800.0f;
+
+Vec4 placementOf(const GraficObject& object)
+{
+    return object.modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+BulletVehicle::BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* sceneObjects_,
+                             int32_t sceneObjectCount_, const int32_t* excludedIndices_,
+                             GraficObject* playerObject_)
+    : playerObject(playerObject_),
+      sceneObjects(sceneObjects_),
+      sceneObjectCount(sceneObjectCount_),
+      excludedIndices(excludedIndices_)
+{
+}
+
+BulletVehicle::~BulletVehicle()
+{
+    if (dynamicsWorld) {
+        for (int i = dynamicsWorld->getNumCollisionObjects() - 1; i >= 0; --i) {
+            btCollisionObject* object = dynamicsWorld->getCollisionObjectArray()[i];
+            btRigidBody* body = btRigidBody::upcast(object);
+            if (body && body->getMotionState())
+                delete body->getMotionState();
+            dynamicsWorld->removeCollisionObject(object);
+            delete object;
+        }
+    }
+    for (int i = 0; i < collisionShapes.size(); ++i)
+        delete collisionShapes[i];
+    delete trackMesh;
+    delete dynamicsWorld;
+    delete vehicleRaycaster;
+    delete raycastVehicle;
+    delete solver;
+    delete broadphase;
+    delete dispatcher;
+    delete collisionConfiguration;
+    collisionShapes.clear();
+}
+
+bool BulletVehicle::isCollidable(int32_t index, const std::string& name) const
+{
+    const int32_t* excludedEnd = excludedIndices + excludedCount;
+    if (std::find(excludedIndices, excludedEnd, index) != excludedEnd)
+        return false;
+    // Trees stand beside the track; the snail drives through their foliage.
+    return name.find("baum") == std::string::npos;
+}
+
+void BulletVehicle::buildWorld()
+{
+    collisionConfiguration = new btDefaultCollisionConfiguration();
+    dispatcher = new btCollisionDispatcher(collisionConfiguration);
+    broadphase = new btAxisSweep3(btVector3(-1000, -1000, -1000), btVector3(1000, 1000, 1000));
+    solver = new btSequentialImpulseConstraintSolver();
+    dynamicsWorld = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+
+    buildTrack();
+    buildChassis();
+    resetVehicle();
+    buildWheels();
+}
+
+void BulletVehicle::buildTrack()
+{
+    trackMesh = new btTriangleMesh(true, true);
+    for (int32_t i = 0; i < sceneObjectCount; ++i) {
+        const GraficObject& object = *(*sceneObjects)[i];
+        const std::string name = object.getName();
+        if (!isCollidable(i, name))
+            continue;
+        object.addTrianglesTo(trackMesh);
+        std::cout << "Adding " << name << " to Bullet" << std::endl;
+    }
+
+    btCollisionShape* trackShape = new btBvhTriangleMeshShape(trackMesh, true, true);
+    collisionShapes.push_back(trackShape);
+    btTransform identity;
+    identity.setIdentity();
+    createRigidBody(0.0f, identity, trackShape);
+}
+
+void BulletVehicle::buildChassis()
+{
+    btCollisionShape* chassisBox = new btBoxShape(chassisHalfExtents);
+    collisionShapes.push_back(chassisBox);
+    btCompoundShape* compound = new btCompoundShape(true);
+    collisionShapes.push_back(compound);
+    btTransform boxPlacement;
+    boxPlacement.setIdentity();
+    boxPlacement.setOrigin(chassisBoxOffset);
+    compound->addChildShape(boxPlacement, chassisBox);
+
+    // The real pose comes from resetVehicle; this only seeds the body.
+    const Vec4 p = placementOf(*playerObject);
+    btTransform start;
+    start.setIdentity();
+    start.setOrigin(btVector3(p.x, p.y, p.z));
+    chassisBody = createRigidBody(chassisMass, start, compound);
+}
+
+void BulletVehicle::buildWheels()
+{
+    vehicleRaycaster = new btDefaultVehicleRaycaster(dynamicsWorld);
+    raycastVehicle = new btRaycastVehicle(vehicleTuning, chassisBody, vehicleRaycaster);
+    chassisBody->setActivationState(DISABLE_DEACTIVATION);
+    dynamicsWorld->addVehicle(raycastVehicle);
+    raycastVehicle->setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
+
+    const btVector3 wheelDirection(0, -1, 0);
+    const btVector3 wheelAxle(-1, 0, 0);
+    const double side = 0.5 - 0.3 * double(wheelWidth);
+    const double front = 1.0 - double(wheelRadius);
+    struct WheelPlace {
+        double x, z;
+        bool isFront;
+    };
+    // Front wheels first: the update drives and steers wheels 0 and 1.
+    const WheelPlace places[] = {{side, front, true}, {-side, front, true}, {-side, -front, false}, {side, -front, false}};
+    for (const WheelPlace& place : places) {
+        const btVector3 connection(btScalar(place.x), 1.0f, btScalar(place.z));
+        raycastVehicle->addWheel(connection, wheelDirection, wheelAxle, suspensionRestLength, wheelRadius,
+                                 vehicleTuning, place.isFront);
+    }
+    for (int i = 0; i < raycastVehicle->getNumWheels(); ++i) {
+        btWheelInfo& wheel = raycastVehicle->getWheelInfo(i);
+        wheel.m_suspensionStiffness = suspensionStiffness;
+        wheel.m_wheelsDampingRelaxation = suspensionDamping;
+        wheel.m_wheelsDampingCompression = suspensionCompression;
+        wheel.m_frictionSlip = wheelFriction;
+        wheel.m_rollInfluence = rollInfluence;
+    }
+}
+
+void BulletVehicle::resetVehicle()
+{
+    const Vec4 p = placementOf(*playerObject);
+    // Facing scene -x: a quarter turn right about the physics up axis.
+    const Quat q = glm::rotate(Quat(1.0f, 0.0f, 0.0f, 0.0f), glm::radians(-90.0f), Vec3(0.0f, 1.0f, 0.0f));
+    btTransform pose;
+    pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
+    pose.setOrigin(btVector3(p.x, p.z, -p.y));
+
+    chassisBody->setCenterOfMassTransform(pose);
+    // The motion state is what the update reads back; without this it would
+    // show the pose from before the reset until the next step.
+    if (chassisBody->getMotionState())
+        chassisBody->getMotionState()->setWorldTransform(pose);
+    const btVector3 zero(0, 0, 0);
+    chassisBody->setLinearVelocity(zero);
+    chassisBody->setAngularVelocity(zero);
+    chassisBody->setInterpolationLinearVelocity(zero);
+    chassisBody->setInterpolationAngularVelocity(zero);
+    dynamicsWorld->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+        chassisBody->getBroadphaseHandle(), dynamicsWorld->getDispatcher());
+
+    if (!raycastVehicle)
+        return;
+    raycastVehicle->resetSuspension();
+    for (int i = 0; i < raycastVehicle->getNumWheels(); ++i)
+        raycastVehicle->updateWheelTransform(i, true);
+}
+
+btRigidBody* BulletVehicle::createRigidBody(float mass, const btTransform& startTransform, btCollisionShape* shape)
+{
+    if (shape && shape->getShapeType() == INVALID_SHAPE_PROXYTYPE) {
+        std::cerr << "(!shape || shape->getShapeType() != INVALID_SHAPE_PROXYTYPE)" << std::endl;
+        std::abort();
+    }
+    btVector3 localInertia(0, 0, 0);
+    if (mass != 0.0f)
+        shape->calculateLocalInertia(mass, localInertia);
+
+    btDefaultMotionState* motionState = new btDefaultMotionState(startTransform);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, shape, localInertia);
+    btRigidBody* body = new btRigidBody(info);
+    body->setContactProcessingThreshold(contactProcessingThreshold);
+    dynamicsWorld->addRigidBody(body);
+    return body;
+}

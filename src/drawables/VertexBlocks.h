@@ -1,0 +1,24 @@
+#pragma once
+#include <GL/glew.h>
+#include <initializer_list>
+#include "Math.h"
+
+// The four blocks of a drawable's vertex buffer, in buffer order.
+enum class VertexBlock { Positions, Uvs, Normals, Colors };
+
+struct BlockAttribute {
+    const char* name;   // attribute name in the shader
+    VertexBlock block;
+};
+
+// Draws n vertices as triangles from buffer, feeding each named attribute of
+// program from its block. Attributes the program lacks are skipped. Leaves no
+// buffer bound and no attribute array enabled.
+void drawVertexBlocks(GLuint program, GLuint buffer, GLsizei n, std::initializer_list<BlockAttribute> attributes);
+
+// Uniform setters by name; a name the program lacks is ignored by GL.
+void setUniform(GLuint program, const char* name, const Mat4& value);
+void setUniform(GLuint program, const char* name, const Vec4& value);
+void setUniform(GLuint program, const char* name, const Vec3& value);
+void setUniform(GLuint program, const char* name, float value);
+void setUniform(GLuint program, const char* name, int value);

@@ -1,0 +1,173 @@
+#include "game/Game.h"
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <iostream>
+#include "game/Input.h"
+#include "game/Keys.h"
+#include "game/Update.h"
+#include "game/World.h"
+#include "render/RenderFrame.h"
+
+World* gWorld = nullptr;
+bool gRunning = true;
+double gLastTime = 0.0;
+double gFrameTime = 0.0;
+int gMouseX = 0, gMouseY = 0;
+int gMouseDeltaX = 0, gMouseDeltaY = 0;
+
+namespace {
+
+GLFWwindow* window = nullptr;
+
+const int windowWidth = 1024;
+const int windowHeight = 768;
+
+void keyCallback(GLFWwindow*, int key, int, int action, int)
+{
+    // The option keys act once per press; GLFW 3 adds repeats we never want.
+    if (action == GLFW_REPEAT)
+        return;
+    onKey(key, action);
+}
+
+bool openWindow()
+{
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    window = glfwCreateWindow(windowWidth, windowHeight, "TQ7NP - Kriechrennen", nullptr, nullptr);
+    if (!window)
+        return false;
+    glfwMakeContextCurrent(window);
+    return true;
+}
+
+void setFixedGlState()
+{
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 0);
+}
+
+bool quitRequested()
+{
+    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(GLFW_KEY_Q) ||
+           (window && glfwWindowShouldClose(window));
+}
+
+bool leftButtonDown()
+{
+    return window && glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+}
+
+void cursorPosition(int& x, int& y)
+{
+    double cx = 0.0, cy = 0.0;
+    if (window)
+        glfwGetCursorPos(window, &cx, &cy);
+    x = static_cast<int>(cx);
+    y = static_cast<int>(cy);
+}
+
+}  // namespace
+
+bool initGame()
+{
+    glfwInit();  // a failure shows up as a window that cannot be opened
+    if (!openWindow()) {
+        std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;
+        glfwTerminate();
+        return true;
+    }
+
+    glewExperimental = GL_TRUE;  // GLEW skips core entry points of 3.x contexts otherwise
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK) {
+        std::cerr << "Glew Error: " << glewGetErrorString(glewResult) << std::endl;
+        glfwDestroyWindow(window);
+        window = nullptr;
+        glfwTerminate();
+        return true;
+    }
+    glGetError();  // glewInit may leave an error flag behind
+
+    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
+    setFixedGlState();
+
+    const float aspect = 4.0f / 3.0f;
+    gWorld = new World("Scene/track1.scene", aspect);
+
+    glfwSetKeyCallback(window, keyCallback);
+    gLastTime = input().time();  // loading time does not count into the first frame
+    return false;
+}
+
+void drawFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderFrame();
+    glfwSwapBuffers(window);
+    // GLFW 3 does not poll inside the swap; the key callback and the close
+    // notice arrive here, between drawing and the update.
+    glfwPollEvents();
+}
+
+void stepFrame()
+{
+    if (quitRequested())
+        gRunning = false;
+
+    const double now = input().time();
+    const double dt = now - gLastTime;
+    gLastTime = now;
+
+    Vec3 move(0.0f);
+    Vec3 rotation(0.0f);
+    const float step = static_cast<float>(dt * 20.0);
+    const float turn = static_cast<float>(dt * 7.0);
+
+    // Tested in this order so that the later key of a pair wins.
+    if (input().keyDown(GLFW_KEY_W))
+        move.z = step;
+    if (input().keyDown(GLFW_KEY_S))
+        move.z = -step;
+    if (input().keyDown(GLFW_KEY_A))
+        move.x = step;
+    if (input().keyDown(GLFW_KEY_D))
+        move.x = -step;
+
+    if (leftButtonDown()) {
+        int cx = 0, cy = 0;
+        cursorPosition(cx, cy);
+        gMouseDeltaY = gMouseY - cy;
+        gMouseDeltaX = gMouseX - cx;
+        rotation.x = static_cast<float>(cy - gMouseY) * turn;
+        rotation.z = static_cast<float>(cx - gMouseX) * turn;
+        gMouseX = cx;
+        gMouseY = cy;
+    } else {
+        // The last drag step keeps turning the free camera after the release.
+        cursorPosition(gMouseX, gMouseY);
+        rotation.x = static_cast<float>(-gMouseDeltaY) * turn;
+        rotation.z = static_cast<float>(-gMouseDeltaX) * turn;
+    }
+
+    gFrameTime = dt;
+    updateWorld(move, rotation, dt);
+}
+
+void shutdownGame()
+{
+    // The world releases GL objects, so it goes while the context still exists.
+    delete gWorld;
+    gWorld = nullptr;
+    if (window)
+        glfwDestroyWindow(window);
+    window = nullptr;
+    glfwTerminate();
+}

@@ -1,0 +1,88 @@
+#include "game/Keys.h"
+#include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
+#include <GLFW/glfw3.h>
+#include "game/Game.h"
+#include "game/RenderOptions.h"
+#include "game/World.h"
+
+namespace {
+
+// A key that toggles one switch, with the status text for each new state
+// (empty: the switch shows nothing).
+struct ToggleKey {
+    int key;
+    bool* (*flag)();
+    const char* onText;
+    const char* offText;
+};
+
+bool* worldFlag(bool World::*field)
+{
+    return gWorld ? &(gWorld->*field) : nullptr;
+}
+
+const ToggleKey toggleKeys[] = {
+    {'C', [] { return worldFlag(&World::freeCamera); }, "", ""},
+    {GLFW_KEY_F2, [] { return worldFlag(&World::showFps); }, "", ""},
+    {GLFW_KEY_F3, [] { return &wireframe; }, "", ""},
+    {GLFW_KEY_F4, [] { return &textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, [] { return &frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
+    {GLFW_KEY_F9, [] { return &alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
+    {'V', [] { return &physicsDebug; }, "", ""},
+    {'B', [] { return &boundingBoxes; }, "", ""},
+    {'O', [] { return &showObjectCount; }, "", ""},
+    {'L', [] { return &daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', [] { return &snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+};
+
+const char* const mipmapTexts[] = {"MipMap: OFF", "MipMap: Near. Neighbor", "MipMap: Linear"};
+
+constexpr double statusSeconds = 1.0;
+
+void toggle(const ToggleKey& entry)
+{
+    bool* flag = entry.flag();
+    if (!flag)
+        return;
+    *flag = !*flag;
+    const std::string text = *flag ? entry.onText : entry.offText;
+    if (!text.empty())
+        showMessage(text, statusSeconds);
+}
+
+void cycleMipmapMode()
+{
+    mipmapMode = mipmapMode >= 2 ? 0 : mipmapMode + 1;
+    showMessage(mipmapTexts[mipmapMode], statusSeconds);
+}
+
+}  // namespace
+
+void onKey(int key, int action)
+{
+    if (action != GLFW_PRESS)
+        return;
+    if (key == GLFW_KEY_F5) {
+        cycleMipmapMode();
+        return;
+    }
+    if (key == 'R') {
+        resetRequested = true;
+        return;
+    }
+    for (const ToggleKey& entry : toggleKeys) {
+        if (entry.key == key) {
+            toggle(entry);
+            return;
+        }
+    }
+}
+
+void showMessage(const std::string& text, double seconds)
+{
+    if (!gWorld)
+        return;
+    gWorld->message = text;
+    gWorld->messageTime = seconds;
+    gWorld->messageActive = true;
+}

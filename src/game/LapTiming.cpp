@@ -1,0 +1,80 @@
+#include "game/LapTiming.h"
+#include "drawables/Text.h"
+#include "game/Input.h"
+#include "game/World.h"
+
+namespace {
+
+// The finish line across the start straight, in scene coordinates.
+constexpr float lineX = 0.0f;
+constexpr float lineMinY = -56.0f;
+constexpr float lineMaxY = -41.0f;
+
+// Where the three lap texts sit on the HUD.
+const Vec2 timeTextAt(0.1f, 0.9f);
+const Vec2 lapTextAt(0.6f, 0.6f);
+const Vec2 bestTextAt(-0.23f, 0.75f);
+
+std::string twoDigits(long long value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+bool crossesFinishLine(const Vec3& previous, const Vec3& current)
+{
+    const bool wasBeforeLine = previous.x > lineX && previous.y > lineMinY && previous.y < lineMaxY;
+    return wasBeforeLine && current.x < lineX;
+}
+
+void lapStep(World& world, const Vec3& previous, const Vec3& current)
+{
+    if (crossesFinishLine(previous, current)) {
+        const double now = input().time();
+        if (world.lapCount < 1) {
+            // The first crossing only starts the clock.
+            world.lapCount = 1;
+        } else {
+            const double lap = now - world.lapStartTime;
+            if (lap < world.bestLapTime) {
+                world.bestLapTime = lap;
+                world.text(2).setText(bestTextAt.x, bestTextAt.y, "Bestzeit: " + formatTime(lap));
+            }
+            world.lapCount += 1;
+        }
+        world.lapStartTime = now;
+    }
+
+    if (world.lapCount <= 0)
+        return;
+    world.lapTime = input().time() - world.lapStartTime;
+    world.text(0).setText(timeTextAt.x, timeTextAt.y, "Zeit: " + formatTime(world.lapTime));
+    world.text(1).setText(lapTextAt.x, lapTextAt.y, lapText(world.lapCount));
+}
+
+std::string formatTime(double seconds)
+{
+    // Hundredths, truncated; the clamp keeps absurd inputs from overflowing
+    // the integer conversion.
+    const double hundredthsReal = seconds * 100.0;
+    const double limit = 1e15;
+    long long hundredthsTotal = 0;
+    if (hundredthsReal >= limit)
+        hundredthsTotal = static_cast<long long>(limit);
+    else if (hundredthsReal > -limit)
+        hundredthsTotal = static_cast<long long>(hundredthsReal);
+    else if (hundredthsReal <= -limit)
+        hundredthsTotal = -static_cast<long long>(limit);
+
+    const long long whole = hundredthsTotal / 100;
+    const long long minutes = whole / 60;
+    const long long secs = whole - 60 * minutes;
+    const long long hundredths = hundredthsTotal - 100 * whole;
+    return twoDigits(minutes) + ":" + twoDigits(secs) + ":" + twoDigits(hundredths);
+}
+
+std::string lapText(int lapCount)
+{
+    return std::string("Runde:") + (lapCount < 10 ? " " : "") + std::to_string(lapCount);
+}

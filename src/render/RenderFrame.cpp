@@ -1,0 +1,171 @@
+#include "render/RenderFrame.h"
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <iostream>
+#include <string>
+#include "drawables/GraficObject.h"
+#include "drawables/Text.h"
+#include "game/Game.h"
+#include "game/Input.h"
+#include "game/RenderOptions.h"
+#include "game/World.h"
+#include "gl/MotionBlurTarget.h"
+#include "gl/ShadowMapTarget.h"
+#include "render/GlBulletDebugDraw.h"
+
+namespace {
+
+// A held key keeps moving the factor every frame; that is how it is tuned by eye.
+void pollPolygonOffsetKeys(World& world)
+{
+    const struct {
+        int key;
+        float change;
+    } offsetKeys[] = {{GLFW_KEY_MINUS, -0.1f}, {GLFW_KEY_PERIOD, 0.1f}};
+    for (const auto& offsetKey : offsetKeys) {
+        if (!input().keyDown(offsetKey.key))
+            continue;
+        world.polygonOffsetFactor += offsetKey.change;
+        std::cout << "polygonoffsetA: " << world.polygonOffsetFactor << std::endl;
+    }
+}
+
+void shadowPass(World& world)
+{
+    ShadowMapTarget& shadow = *world.shadowTarget;
+    shadow.bindFramebuffer();
+    shadow.bindTexture();
+    const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
+    glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    for (auto& drawable : world.drawables) {
+        const Mat4& projection = world.sunLight->getLightProjectionMatrix();
+        const Mat4& view = world.sunLight->getLightMatrix();
+        drawable->renderDepth(program, view, projection);
+    }
+
+    shadow.unbindTexture();
+    shadow.unbindFramebuffer();
+}
+
+int plainScenePass(World& world)
+{
+    int drawn = 0;
+    world.shadowTarget->bindTexture();
+    for (auto& drawable : world.drawables) {
+        if (frustumCulling) {
+            drawn += drawable->renderCulled();
+        } else {
+            drawable->render();
+            ++drawn;
+        }
+    }
+    world.shadowTarget->unbindTexture();
+    return drawn;
+}
+
+// The scene without the player goes through the blur; the player, the HUD and
+// the texts are drawn sharp on top.
+int blurredScenePass(World& world, double frameTime)
+{
+    int drawn = 0;
+    world.blurTarget->bindFramebuffer();
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    world.shadowTarget->bindTexture();
+    for (int32_t i = 0; i < world.drawableCount; ++i) {
+        if (i == world.playerIndex)
+            continue;
+        if (frustumCulling) {
+            drawn += world.drawables[i]->renderBlurCulled();
+        } else {
+            world.drawables[i]->renderBlur();
+            ++drawn;
+        }
+    }
+    world.shadowTarget->unbindTexture();
+    world.blurTarget->unbindFramebuffer();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    world.motionBlurPass(frameTime);
+
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    world.shadowTarget->bindTexture();
+    world.drawable(world.playerIndex).render();
+    world.shadowTarget->unbindTexture();
+
+    glDisable(GL_DEPTH_TEST);
+    for (int32_t index : {world.scaleIndex, world.hudBackIndex, world.turboGaugeIndex, world.needleIndex})
+        world.drawable(index).render();
+    for (int k = 0; k < world.textCount; ++k)
+        world.text(k).render();
+    // The player, the four HUD pieces and the six texts.
+    drawn += 10;
+
+    world.turboActive = false;
+    return drawn;
+}
+
+void drawBoundingBoxes(World& world)
+{
+    for (auto& drawable : world.drawables) {
+        const Vec3 center = drawable->worldCenter();
+        world.drawBoundingBox(center.x, center.y, center.z, drawable->boundRadius);
+    }
+}
+
+// Shows the count of this frame; it appears on screen with the next one.
+void updateObjectCountText(World& world, int drawnObjectCount)
+{
+    const std::string text = showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
+    world.text(world.textCount - 1).setText(-1.2f, 0.4f, text);
+}
+
+}  // namespace
+
+void renderFrame()
+{
+    renderFrame(*gWorld, gFrameTime);
+}
+
+void renderFrame(World& world, double frameTime)
+{
+    if (alphaTest) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    int drawnObjectCount = 0;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    pollPolygonOffsetKeys(world);
+    glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
+    shadowPass(world);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (world.turboActive)
+        drawnObjectCount = blurredScenePass(world, frameTime);
+    else
+        drawnObjectCount = plainScenePass(world);
+
+    world.viewProjection = world.camera->projection * world.camera->view;
+
+    // In a blurred frame the depth test is still off here, so the overlays show through.
+    if (boundingBoxes)
+        drawBoundingBoxes(world);
+    if (physicsDebug)
+        drawPhysicsDebug(world);
+    glEnable(GL_DEPTH_TEST);
+
+    updateObjectCountText(world, drawnObjectCount);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}

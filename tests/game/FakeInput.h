@@ -1,0 +1,21 @@
+#pragma once
+#include <set>
+#include "game/Input.h"
+
+// Keys held and a clock set by the test; installed for its lifetime.
+class FakeInput : public Input {
+public:
+    FakeInput() { setInput(this); }
+    ~FakeInput() override { setInput(nullptr); }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    bool keyDown(int glfwKey) override { return held.count(glfwKey) > 0; }
+    double time() override { return now; }
+
+    void hold(int key) { held.insert(key); }
+    void release(int key) { held.erase(key); }
+
+    std::set<int> held;
+    double now = 0.0;
+};

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include "game/Game.h"
+#include "game/Keys.h"
+#include "game/RenderOptions.h"
+#include "game/WorldParts.h"
+
+namespace {
+
+// The keys only touch flags and the message, so an empty world will do.
+struct KeyWorld : World {
+    KeyWorld() { gWorld = this; }
+    ~KeyWorld() { gWorld = nullptr; }
+};
+
+class OptionKeys : public ::testing::Test {
+protected:
+    void SetUp() override { resetRenderOptions(); }
+    void TearDown() override { resetRenderOptions(); }
+
+    void press(int key) { onKey(key, GLFW_PRESS); }
+
+    KeyWorld world;
+};
+
+struct ToggleCase {
+    int key;
+    const char* name;
+    bool* flag;          // a render option, or null for a world field
+    bool World::*field;  // a world field, or null
+    const char* firstText;
+    const char* secondText;
+};
+
+const ToggleCase toggleCases[] = {
+    {'C', "C", nullptr, &World::freeCamera, "", ""},
+    {GLFW_KEY_F2, "F2", nullptr, &World::showFps, "", ""},
+    {GLFW_KEY_F3, "F3", &wireframe, nullptr, "", ""},
+    {GLFW_KEY_F4, "F4", &textureQualityNearest, nullptr, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, "F8", &frustumCulling, nullptr, "Frustum Culling OFF", "Frustum Culling ON"},
+    {GLFW_KEY_F9, "F9", &alphaTest, nullptr, "Alpha Test OFF", "Alpha Test ON"},
+    {'V', "V", &physicsDebug, nullptr, "", ""},
+    {'B', "B", &boundingBoxes, nullptr, "", ""},
+    {'O', "O", &showObjectCount, nullptr, "", ""},
+    {'L', "L", &daylightCycle, nullptr, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', "M", &snailDeform, nullptr, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+};
+
+TEST_F(OptionKeys, EachPressTogglesItsSwitchAndNamesTheNewState)
+{
+    for (const ToggleCase& c : toggleCases) {
+        SCOPED_TRACE(c.name);
+        bool& flag = c.flag ? *c.flag : world.*c.field;
+        const bool initial = flag;
+        const auto pressAndExpect = [&](bool expectedFlag, const std::string& expectedText) {
+            world.message.clear();
+            world.messageActive = false;
+            world.messageTime = 0.0;
+            press(c.key);
+            EXPECT_EQ(flag, expectedFlag);
+            EXPECT_EQ(world.message, expectedText);
+            EXPECT_EQ(world.messageActive, !expectedText.empty());
+            EXPECT_EQ(world.messageTime, expectedText.empty() ? 0.0 : 1.0);
+        };
+        pressAndExpect(!initial, c.firstText);
+        pressAndExpect(initial, c.secondText);
+    }
+}
+
+TEST_F(OptionKeys, MipmapModeCyclesFromLinearToOffAndUp)
+{
+    const struct {
+        int mode;
+        const char* text;
+    } cycle[] = {{0, "MipMap: OFF"}, {1, "MipMap: Near. Neighbor"}, {2, "MipMap: Linear"}, {0, "MipMap: OFF"}};
+    ASSERT_EQ(mipmapMode, 2);
+    for (const auto& step : cycle) {
+        press(GLFW_KEY_F5);
+        EXPECT_EQ(mipmapMode, step.mode);
+        EXPECT_EQ(world.message, step.text);
+    }
+}
+
+TEST_F(OptionKeys, RRequestsARestartEveryTime)
+{
+    resetRequested = false;
+    press('R');
+    EXPECT_TRUE(resetRequested);
+    press('R');
+    EXPECT_TRUE(resetRequested) << "R is not a toggle";
+    EXPECT_FALSE(world.messageActive);
+}
+
+TEST_F(OptionKeys, ReleasesRepeatsAndOtherKeysChangeNothing)
+{
+    onKey(GLFW_KEY_F8, GLFW_RELEASE);
+    onKey(GLFW_KEY_F8, GLFW_REPEAT);
+    press('X');
+    press(GLFW_KEY_F1);
+    press('c');  // GLFW reports letters in upper case only
+    EXPECT_TRUE(frustumCulling);
+    EXPECT_FALSE(world.freeCamera);
+    EXPECT_FALSE(world.messageActive);
+}
+
+TEST_F(OptionKeys, ALaterMessageReplacesTheFirstAndRestartsItsSecond)
+{
+    press(GLFW_KEY_F8);
+    world.messageTime = 0.3;
+    press(GLFW_KEY_F9);
+    EXPECT_EQ(world.message, "Alpha Test OFF");
+    EXPECT_EQ(world.messageTime, 1.0);
+}
+
+TEST(OptionKeysWithoutWorld, DoNotCrash)
+{
+    resetRenderOptions();
+    ASSERT_EQ(gWorld, nullptr);
+    onKey('C', GLFW_PRESS);
+    onKey(GLFW_KEY_F8, GLFW_PRESS);
+    EXPECT_FALSE(frustumCulling);
+    showMessage("nichts", 1.0);
+    resetRenderOptions();
+}
+
+}  // namespace

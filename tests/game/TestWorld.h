@@ -1,0 +1,128 @@
+#pragma once
+#include <array>
+#include <cfloat>
+#include <memory>
+#include <string>
+#include <vector>
+#include "game/Game.h"
+#include "game/RenderOptions.h"
+#include "game/WorldParts.h"
+
+// A drawable that is only a mesh: no files, no GL.
+class MeshObject : public GraficObject {
+public:
+    using Triangle = std::array<Vec3, 3>;
+
+    MeshObject(const std::string& name_, const Vec3& position_, const std::vector<Triangle>& triangles = {})
+    {
+        name = name_;
+        position = position_;
+        size = Vec3(1.0f);
+        for (const Triangle& triangle : triangles) {
+            ObjFace face{};
+            for (int corner = 0; corner < 3; ++corner) {
+                vertices.push_back(triangle[corner]);
+                face[corner * 3] = int32_t(vertices.size());
+                face[corner * 3 + 1] = 1;
+                face[corner * 3 + 2] = 1;
+            }
+            faces.push_back(face);
+        }
+        vertexCount = int32_t(vertices.size());
+        faceCount = int32_t(faces.size());
+        uvs = {Vec2(0.0f)};
+        uvCount = 1;
+        normals = {Vec3(0.0f, 0.0f, 1.0f)};
+        normalCount = 1;
+        rebuildModelMatrix();
+    }
+
+    void render() override {}
+    void renderDepth(ShaderProgram*, const Mat4&, const Mat4&) override {}
+    void renderBlur() override {}
+    int renderBlurCulled() override { return 0; }
+};
+
+// A flat rectangle at scene height z, seen from above.
+inline std::vector<MeshObject::Triangle> flatRectangle(float minX, float minY, float maxX, float maxY, float z = 0.0f)
+{
+    const Vec3 a(minX, minY, z), b(maxX, minY, z), c(maxX, maxY, z), d(minX, maxY, z);
+    return {{a, b, c}, {a, c, d}};
+}
+
+// The smallest world the frame update runs on: a flat track of
+// trackHalfSize around the origin, the snail at start, the HUD pieces, two
+// lights, a camera and the six texts. Installs itself as gWorld.
+class TestWorld : public World {
+public:
+    explicit TestWorld(const Vec3& start = Vec3(0.0f, 0.0f, 0.5f), float trackHalfSize = 100.0f,
+                       std::vector<std::unique_ptr<GraficObject>> extraObjects = {})
+    {
+        resetRenderOptions();
+        aspect = 4.0f / 3.0f;
+        ownedCamera = std::make_unique<Camera>();
+        camera = ownedCamera.get();
+        camera->position = Vec3(0.0f, 0.0f, 10.0f);
+        initView();
+
+        baseAmbientColor = Vec4(0.4f, 0.4f, 0.4f, 1.0f);
+        ambientColor = baseAmbientColor;
+        ownedLights.resize(2);
+        ownedLights[0].name = "sun";
+        ownedLights[0].position = Vec3(0.0f, -50.0f, 150.0f);
+        ownedLights[1].name = "lamp1";
+        ownedLights[1].position = Vec3(0.0f, 0.0f, 20.0f);
+        for (Light& light : ownedLights)
+            light.computeMatrices(aspect);
+        lights = ownedLights.data();
+        lightCount = 2;
+        sunLightIndex = sunIndex = 0;
+        sunLight = &ownedLights[0];
+        lampIndex = 1;
+
+        add("track", std::make_unique<MeshObject>(
+                         "track", Vec3(0.0f), flatRectangle(-trackHalfSize, -trackHalfSize, trackHalfSize, trackHalfSize)));
+        trackIndex = 0;
+        playerIndex = add("player", std::make_unique<MeshObject>("player", start));
+        skyboxIndex = add("skybox", std::make_unique<Skybox>());
+        needleIndex = add("hud_zeiger", std::make_unique<MeshObject>("hud_zeiger", Vec3(1.0f, -0.7f, 0.0f)));
+        turboGaugeIndex = add("hud_turbo", std::make_unique<MeshObject>("hud_turbo", Vec3(0.8f, -0.7f, 0.0f)));
+        scaleIndex = add("hud_skala", std::make_unique<MeshObject>("hud_skala", Vec3(1.0f, -0.7f, 0.0f)));
+        hudBackIndex = add("hud_back", std::make_unique<MeshObject>("hud_back", Vec3(1.0f, -0.7f, 0.0f)));
+        for (auto& object : extraObjects)
+            drawables.push_back(std::move(object));
+
+        textCount = 6;
+        drawables.push_back(std::make_unique<Text>(0.1f, 0.9f, "text1", "Zeit: 00:00:00"));
+        drawables.push_back(std::make_unique<Text>(0.6f, 0.6f, "text2", "Runde: 0"));
+        drawables.push_back(std::make_unique<Text>(-0.23f, 0.75f, "text3", "Bestzeit: --:--:--"));
+        drawables.push_back(std::make_unique<Text>(-1.2f, 0.9f, "text4:", ""));
+        drawables.push_back(std::make_unique<Text>(0.0f, 0.0f, "text5:", ""));
+        drawables.push_back(std::make_unique<Text>(-1.2f, 0.9f, "text6:", ""));
+        drawableCount = int32_t(drawables.size());
+        bestLapTime = DBL_MAX;
+
+        const int32_t excluded[6] = {playerIndex, skyboxIndex, needleIndex, turboGaugeIndex, scaleIndex, hudBackIndex};
+        vehicle = std::make_unique<BulletVehicle>(&drawables, drawableCount - textCount, excluded,
+                                                  drawables[playerIndex].get());
+        vehicle->buildWorld();
+        gWorld = this;
+    }
+
+    ~TestWorld() { gWorld = nullptr; }
+
+    Vec3 playerPosition() const { return Vec3(drawable(playerIndex).modelMatrix[3]); }
+    const std::string& textOf(int k) const { return text(k).text; }
+    btRaycastVehicle& raycast() const { return *vehicle->getRaycastVehicle(); }
+
+private:
+    int32_t add(const std::string& name, std::unique_ptr<GraficObject> object)
+    {
+        object->name = name;
+        if (object->size == Vec3(0.0f))
+            object->size = Vec3(1.0f);
+        object->rebuildModelMatrix();
+        drawables.push_back(std::move(object));
+        return int32_t(drawables.size()) - 1;
+    }
+};

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <functional>
+#include <set>
+#include "drawables/Text.h"
+#include <GLFW/glfw3.h>
+#include "game/Input.h"
+#include "game/RenderOptions.h"
+#include "game/World.h"
+#include "gl/ShaderProgram.h"
+#include "render/RenderFrame.h"
+#include "support/CaptureStreams.h"
+#include "support/FixtureLevel.h"
+#include "support/GlContext.h"
+
+namespace {
+
+class FakeInput : public Input {
+public:
+    bool keyDown(int glfwKey) override { return held.count(glfwKey) > 0; }
+    double time() override { return 0.0; }
+    std::set<int> held;
+};
+
+// The fixture level plus one object far behind the camera, which culling drops.
+class RenderFrameTest : public GlContextTest {
+protected:
+    void SetUp() override
+    {
+        GlContextTest::SetUp();
+        resetRenderOptions();
+        setInput(&keys);
+        FixtureLevel level;
+        level.objects.push_back({"farbox", "plain", "0 -200 0"});
+        level.write(dir);
+        ScopedChdir inLevel(dir.path);
+        CaptureStreams quiet;
+        world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        setInput(nullptr);
+        resetRenderOptions();
+        GlContextTest::TearDown();
+    }
+
+    // Renders one frame and returns the object count it shows from then on.
+    int countedObjects(bool blurred)
+    {
+        world->turboActive = blurred;
+        renderFrame(*world, 0.02);
+        const std::string text = world->text(5).text;
+        const std::string prefix = "Obj. Count: ";
+        EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
+        return std::stoi(text.substr(prefix.size()));
+    }
+
+    TempDir dir;
+    FakeInput keys;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
+{
+    // 8 scene objects (farbox behind the camera) and 6 texts.
+    ASSERT_EQ(world->drawableCount, 14);
+    const struct {
+        bool culling;
+        bool blurred;
+        int count;
+    } cases[] = {
+        {false, false, 14},      // everything
+        {false, true, 13 + 10},  // all but the player through the blur, then player, HUD and texts
+        {true, false, 13},       // farbox culled; HUD pieces and texts count one each
+        {true, true, 2 + 10},    // track and sky; HUD and texts add nothing to the blurred part
+    };
+    showObjectCount = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "culling " << c.culling << ", blurred " << c.blurred);
+        frustumCulling = c.culling;
+        EXPECT_EQ(countedObjects(c.blurred), c.count);
+        EXPECT_FALSE(world->turboActive);
+    }
+
+    // Switching the count off empties the text but keeps its place.
+    showObjectCount = false;
+    renderFrame(*world, 0.02);
+    EXPECT_EQ(world->text(5).text, "");
+    EXPECT_EQ(world->text(5).position, Vec3(-1.2f, 0.4f, 0.0f));
+}
+
+TEST_F(RenderFrameTest, EveryOptionRendersWithoutGlErrorsOrBindingMessages)
+{
+    const std::function<void()> toggles[] = {
+        [] {},
+        [] { wireframe = true; },
+        [] { alphaTest = false; },
+        [] { frustumCulling = false; },
+        [] { boundingBoxes = true; },
+        [] { physicsDebug = true; },
+        [] { showObjectCount = true; },
+        [] { textureQualityNearest = true; },
+        [] { mipmapMode = 0; },
+        [] { mipmapMode = 1; },
+    };
+    CaptureStreams streams;
+    for (bool blurred : {false, true}) {
+        resetRenderOptions();
+        for (const auto& toggle : toggles) {
+            toggle();
+            world->turboActive = blurred;
+            renderFrame(*world, 0.02);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "blurred " << blurred;
+        }
+    }
+    EXPECT_EQ(streams.stderrText(), "");
+    EXPECT_EQ(streams.stdoutText().find("gebunden"), std::string::npos) << streams.stdoutText();
+}
+
+TEST_F(RenderFrameTest, PolygonOffsetKeysMoveTheFactorEachFrame)
+{
+    const struct {
+        std::set<int> held;
+        float factor;
+        int messages;
+    } cases[] = {
+        {{}, 4.7f, 0},
+        {{GLFW_KEY_MINUS}, 4.6f, 1},
+        {{GLFW_KEY_PERIOD}, 4.8f, 1},
+        {{GLFW_KEY_MINUS, GLFW_KEY_PERIOD}, 4.7f, 2},
+    };
+    for (const auto& c : cases) {
+        world->polygonOffsetFactor = 4.7f;
+        keys.held = c.held;
+        CaptureStreams streams;
+        renderFrame(*world, 0.02);
+        EXPECT_NEAR(world->polygonOffsetFactor, c.factor, 1e-5f);
+        const std::string out = streams.stdoutText();
+        int messages = 0;
+        for (size_t at = out.find("polygonoffsetA: "); at != std::string::npos;
+             at = out.find("polygonoffsetA: ", at + 1))
+            ++messages;
+        EXPECT_EQ(messages, c.messages) << out;
+    }
+
+    // A held key keeps moving it, frame after frame.
+    world->polygonOffsetFactor = 4.7f;
+    keys.held = {GLFW_KEY_MINUS};
+    CaptureStreams streams;
+    renderFrame(*world, 0.02);
+    renderFrame(*world, 0.02);
+    EXPECT_NEAR(world->polygonOffsetFactor, 4.5f, 1e-5f);
+    EXPECT_NE(streams.stdoutText().find("polygonoffsetA: 4.6\npolygonoffsetA: 4.5\n"), std::string::npos);
+}
+
+Mat4 uniformMatrix(GLuint program, const char* name)
+{
+    Mat4 m(0.0f);
+    glGetUniformfv(program, glGetUniformLocation(program, name), glm::value_ptr(m));
+    return m;
+}
+
+TEST_F(RenderFrameTest, BlurUsesThePreviousFramesViewProjection)
+{
+    const GLuint blur = world->programs[World::MotionBlur]->getProgramId();
+    ASSERT_NE(blur, 0u);
+
+    const Mat4 previous = world->camera->projection * world->camera->view;
+    world->camera->view = glm::translate(world->camera->view, Vec3(0, 5, 0));  // the camera moved
+    const Mat4 current = world->camera->projection * world->camera->view;
+
+    world->turboActive = true;
+    renderFrame(*world, 0.25);
+    EXPECT_EQ(uniformMatrix(blur, "previousViewProj"), previous);
+    const Mat4 inverse = uniformMatrix(blur, "inverseViewProj");
+    const Mat4 identity = inverse * current;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(identity[c][r], c == r ? 1.0f : 0.0f, 1e-3f);
+    GLfloat timeDiff[2] = {};
+    glGetUniformfv(blur, glGetUniformLocation(blur, "timeDiff"), timeDiff);
+    EXPECT_EQ(timeDiff[0], 0.25f);
+    EXPECT_EQ(timeDiff[1], 0.25f);
+    GLint samples = 0;
+    glGetUniformiv(blur, glGetUniformLocation(blur, "samples"), &samples);
+    EXPECT_EQ(samples, 10);
+
+    // Every frame, blurred or not, leaves its own view-projection for the next.
+    EXPECT_EQ(world->viewProjection, current);
+    EXPECT_FALSE(world->turboActive);
+}
+
+}  // namespace
