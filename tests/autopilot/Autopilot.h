@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include "Math.h"
 #include "autopilot/CentreLine.h"
 
@@ -31,6 +32,10 @@ private:
     FakeInput& input;
     Limits limits;
 };
+
+// Collidable scene objects with a triangle within `radius` of p, nearest
+// first, as "name (distance)": says what blocks a stuck snail.
+std::string objectsNear(const World& world, const Vec3& p, float radius);
 
 // The snail in scene coordinates.
 Vec3 snailPosition(const World& world);
