@@ -1,0 +1,98 @@
+// The shipped data files keep the rules of the game's readers and the budgets
+// of a software renderer.
+#include <gtest/gtest.h>
+
+#include "level/LevelData.h"
+
+using namespace level;
+
+namespace {
+
+bool isTextFile(const std::string& name) { return name.rfind("Textures/", 0) != 0; }
+
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
+TEST(LevelData, TextFilesHaveCrLfLinesOfAtMost99Characters)
+{
+    for (const auto& [name, path] : dataFiles(sourceDir())) {
+        if (!isTextFile(name))
+            continue;
+        std::string bytes = readBytes(path);
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name << " does not end its last line";
+        int number = 0;
+        for (const std::string& line : lines(bytes)) {
+            ++number;
+            ASSERT_TRUE(!line.empty() && line.back() == '\r') << name << ":" << number << " lacks its CR";
+            // the game's line buffer: 99 characters, the CR included
+            EXPECT_LE(line.size(), 99u) << name << ":" << number;
+            EXPECT_EQ(line.find('\r'), line.size() - 1) << name << ":" << number << " has a stray CR";
+        }
+    }
+}
+
+TEST(LevelData, SceneHasOnlyCompleteLightAndObjectEntries)
+{
+    // Seven l lines per light and six o lines per object, numbered from 1:
+    // any stray line starting with l or o would shift the counts.
+    const std::vector<std::string> lightKeys = {"n", "t", "r", "s", "c", "e", "d"};
+    const std::vector<std::string> objectKeys = {"m", "n", "t", "r", "s", "qr"};
+    std::vector<std::string> lightLines, objectLines;
+    for (std::string line : lines(readBytes(sourceDir() / "Scene/track1.scene"))) {
+        if (line[0] == 'l')
+            lightLines.push_back(line);
+        if (line[0] == 'o')
+            objectLines.push_back(line);
+    }
+    ASSERT_EQ(lightLines.size() % 7, 0u);
+    ASSERT_EQ(objectLines.size() % 6, 0u);
+    for (size_t i = 0; i < lightLines.size(); ++i) {
+        std::string key = "l" + std::to_string(i / 7 + 1) + lightKeys[i % 7] + " ";
+        EXPECT_EQ(lightLines[i].rfind(key, 0), 0u) << lightLines[i] << " where " << key << "was expected";
+    }
+    for (size_t i = 0; i < objectLines.size(); ++i) {
+        std::string key = "o" + std::to_string(i / 6 + 1) + objectKeys[i % 6] + " ";
+        EXPECT_EQ(objectLines[i].rfind(key, 0), 0u) << objectLines[i] << " where " << key << "was expected";
+    }
+}
+
+TEST(LevelData, TexturesAreUncompressedBottomUpTgaWithPowerOfTwoSides)
+{
+    int count = 0;
+    for (const auto& [name, path] : dataFiles(sourceDir())) {
+        if (isTextFile(name))
+            continue;
+        ++count;
+        std::string bytes = readBytes(path);
+        ASSERT_GE(bytes.size(), 18u) << name;
+        auto byte = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+        int type = byte(2), width = byte(12) | byte(13) << 8, height = byte(14) | byte(15) << 8, bits = byte(16);
+        bool colour = type == 2 && (bits == 24 || bits == 32);
+        bool grey = type == 3 && bits == 8;
+        EXPECT_TRUE(colour || grey) << name << ": type " << type << ", " << bits << " bits";
+        EXPECT_EQ(byte(0), 0) << name << " has an image id";
+        EXPECT_EQ(byte(1), 0) << name << " has a colour map";
+        EXPECT_EQ(byte(17) & 0x20, 0) << name << " is stored top-down";
+        EXPECT_EQ(byte(17) & 0x0F, bits == 32 ? 8 : 0) << name << ": alpha bits";
+        EXPECT_TRUE(powerOfTwo(width) && powerOfTwo(height) && width <= 1024 && height <= 1024)
+            << name << ": " << width << " x " << height;
+        EXPECT_EQ(bytes.size(), 18u + size_t(width) * height * bits / 8) << name;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST(LevelData, StaysWithinTheTriangleAndSizeBudgets)
+{
+    size_t triangles = 0, bytes = 0;
+    for (const auto& [name, path] : dataFiles(sourceDir())) {
+        bytes += fs::file_size(path);
+        if (name.rfind("Objects/", 0) != 0 || name == "Objects/char.obj")
+            continue;
+        for (const std::string& line : lines(readBytes(path)))
+            triangles += line.rfind("f ", 0) == 0;
+    }
+    EXPECT_LE(triangles, 60000u);
+    EXPECT_LE(bytes, 30u * 1024 * 1024);
+}

@@ -1,0 +1,191 @@
+// Placement rules the game relies on: the sun's shadow frustum, the sky box
+// and the far plane, where the snail starts, how the camera first looks, and
+// where the HUD sits.
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "level/LoadedLevel.h"
+
+using namespace level;
+
+namespace {
+
+// Below this the snail has fallen off and the race restarts.
+constexpr float fallenGround = -3.9f;
+
+const LoadedLevel& shipped()
+{
+    static LoadedLevel level;
+    return level;
+}
+
+// Every point the snail can drive on: road, kerbs and land above the fall limit.
+std::vector<Vec3> drivablePoints()
+{
+    std::vector<Vec3> points;
+    for (const char* name : {"track", "randstein", "wiese", "strand"}) {
+        const GraficObject* o = shipped().find(name);
+        if (!o) {
+            ADD_FAILURE() << name << " missing";
+            continue;
+        }
+        for (const auto& t : LoadedLevel::worldTriangles(*o))
+            for (const Vec3& p : t)
+                if (p.z > fallenGround)
+                    points.push_back(p);
+    }
+    return points;
+}
+
+// Height of the road under (x, y), or NaN off the road.
+float roadHeight(float x, float y)
+{
+    for (const auto& t : LoadedLevel::worldTriangles(*shipped().find("track"))) {
+        Vec2 a(t[0]), b(t[1]), c(t[2]), p(x, y);
+        float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        float l0 = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / d;
+        float l1 = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / d;
+        float l2 = 1.0f - l0 - l1;
+        if (l0 >= 0 && l1 >= 0 && l2 >= 0)
+            return l0 * t[0].z + l1 * t[1].z + l2 * t[2].z;
+    }
+    return std::nanf("");
+}
+
+}  // namespace
+
+TEST(LevelGeometry, SunShadowFrustumCoversEverythingDrivable)
+{
+    Light sun = *shipped().light("sun");
+    sun.computeMatrices(4.0f / 3.0f);
+    Mat4 toClip = sun.lightProjectionMatrix * sun.lightMatrix;
+    std::vector<Vec3> points = drivablePoints();
+    ASSERT_GT(points.size(), 1000u);
+    int outside = 0;
+    for (const Vec3& ground : points)
+        for (float lift : {0.0f, 2.0f}) {  // the ground and a snail standing on it
+            Vec4 c = toClip * Vec4(ground + Vec3(0, 0, lift), 1.0f);
+            bool in = c.w > 0 && std::abs(c.x) <= c.w && std::abs(c.y) <= c.w && std::abs(c.z) <= c.w;
+            if (!in && ++outside <= 5)
+                ADD_FAILURE() << "outside the sun's frustum: " << ground.x << " " << ground.y << " " << ground.z;
+        }
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(LevelGeometry, SkyBoxSurroundsTheLevelWithinTheFarPlane)
+{
+    const GraficObject& sky = *shipped().find("skybox");
+    Vec3 low(1e9f), high(-1e9f);
+    for (const Vec3& v : sky.vertices) {
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    std::vector<Vec3> points = drivablePoints();
+    for (const Vec3& p : points)
+        ASSERT_TRUE(glm::all(glm::greaterThan(p, low)) && glm::all(glm::lessThan(p, high)))
+            << "outside the sky box: " << p.x << " " << p.y << " " << p.z;
+    // The follow camera, 5 units behind the snail, looks about level: the
+    // walls where the sky meets the sea must lie within the far plane (400).
+    float farthest = 0.0f;
+    for (const Vec3& p : points)
+        for (float x : {low.x, high.x})
+            for (float y : {low.y, high.y})
+                farthest = std::max(farthest, glm::length(Vec2(x, y) - Vec2(p)) + 5.0f);
+    EXPECT_LT(farthest, 400.0f);
+}
+
+TEST(LevelGeometry, SnailStartsOnTheRoadJustBeforeTheFinishLine)
+{
+    const GraficObject& player = *shipped().find("player");
+    // The lap counts when crossing x = 0 toward -x with -56 < y < -41.
+    EXPECT_GT(player.position.x, 2.0f);
+    EXPECT_LT(player.position.x, 15.0f);
+    EXPECT_GT(player.position.y, -56.0f + 1.0f);
+    EXPECT_LT(player.position.y, -41.0f - 1.0f);
+    // The scene position is the ground contact: the chassis is put there.
+    float road = roadHeight(player.position.x, player.position.y);
+    ASSERT_FALSE(std::isnan(road)) << "the snail does not start on the road";
+    EXPECT_NEAR(player.position.z, road, 0.05f);
+    // The road ahead (toward -x) reaches across the finish line.
+    EXPECT_FALSE(std::isnan(roadHeight(-5.0f, player.position.y)));
+    EXPECT_EQ(player.orientation, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(player.size, Vec3(1.0f));
+}
+
+TEST(LevelGeometry, PlacementsAgreeBetweenAnglesAndQuaternion)
+{
+    // finish builds the model matrix from the angles, rebuilds use the quaternion.
+    for (const auto& o : shipped().objects) {
+        Mat4 fromAngles = glm::translate(Mat4(1.0f), o->position);
+        fromAngles = rotateDegrees(fromAngles, o->rotation.z, Vec3(0, 0, 1));
+        fromAngles = rotateDegrees(fromAngles, o->rotation.y, Vec3(0, 1, 0));
+        fromAngles = rotateDegrees(fromAngles, o->rotation.x, Vec3(1, 0, 0));
+        fromAngles = glm::scale(fromAngles, o->size);
+        Mat4 fromQuaternion = LoadedLevel::placement(*o);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(fromAngles[c][r], fromQuaternion[c][r], 1e-4f) << o->name;
+        EXPECT_NE(o->size.x * o->size.y * o->size.z, 0.0f) << o->name << " collapses to nothing";
+    }
+}
+
+TEST(LevelGeometry, FollowCameraStartsLookingOverTheSnailAlongTheRoad)
+{
+    // The first update turns the scene camera as the follow camera does: by
+    // the snail's heading (90 degrees: facing -x) less 88, about the scene's
+    // up axis seen from the eye, then moves it 5 units behind the snail.
+    const Camera& camera = shipped().camera;
+    Mat4 view = rotateDegrees(Mat4(1.0f), -camera.rotation.x, Vec3(1, 0, 0));
+    view = rotateDegrees(view, -camera.rotation.y, Vec3(0, 1, 0));
+    view = rotateDegrees(view, -camera.rotation.z, Vec3(0, 0, 1));
+    view = view * glm::translate(Mat4(1.0f), -camera.position);
+    Vec3 up = Vec3(view * Vec4(0, 0, 1, 0));
+    view = rotateDegrees(Mat4(1.0f), -(90.0f - 88.0f), up) * view;
+    Vec4 snail = LoadedLevel::placement(*shipped().find("player")) * Vec4(0, 0, 0.9f, 1);
+    Vec4 eyeSnail = view * snail;
+    view = glm::translate(Mat4(1.0f), Vec3(0, 0, -5)) * glm::translate(Mat4(1.0f), -Vec3(eyeSnail)) * view;
+
+    Mat4 eyeToWorld = glm::inverse(view);
+    Vec3 forward = glm::normalize(Vec3(eyeToWorld * Vec4(0, 0, -1, 0)));
+    Vec3 eye = Vec3(eyeToWorld * Vec4(0, 0, 0, 1));
+    EXPECT_LT(forward.x, -0.85f);
+    EXPECT_NEAR(forward.y, 0.0f, 0.02f);
+    EXPECT_LT(forward.z, -0.2f) << "looks too flat to see over the snail";
+    EXPECT_GT(forward.z, -0.5f) << "looks too steeply down to see the road ahead";
+    EXPECT_GT(eye.x, snail.x);
+    EXPECT_GT(eye.z, snail.z + 1.0f);
+}
+
+TEST(LevelGeometry, HudSitsOnScreenClearOfTheTexts)
+{
+    // Text boxes: position, character count; 0.084 per character, 0.09 up and down.
+    struct Box {
+        float x, y;
+        int chars;
+    };
+    const Box texts[] = {{0.1f, 0.9f, 14}, {0.6f, 0.6f, 9}, {-0.23f, 0.75f, 18},
+                         {-1.2f, 0.9f, 12}, {-1.2f, 0.4f, 16}, {-0.7f, 0.0f, 24}};
+    float depth[4];
+    int k = 0;
+    for (const char* name : {"hud_back", "hud_skala", "hud_turbo", "hud_zeiger"}) {
+        const GraficObject& piece = *shipped().find(name);
+        depth[k++] = piece.position.z;
+        for (const auto& t : LoadedLevel::worldTriangles(piece))
+            for (const Vec3& p : t) {
+                EXPECT_LE(std::abs(p.x), 4.0f / 3.0f) << name;
+                EXPECT_LE(std::abs(p.y), 1.0f) << name;
+                for (const Box& b : texts) {
+                    bool inside = p.x > b.x && p.x < b.x + 0.084f * b.chars && std::abs(p.y - b.y) < 0.09f;
+                    EXPECT_FALSE(inside) << name << " under a text at " << b.x << ", " << b.y;
+                }
+            }
+    }
+    EXPECT_LT(depth[3], depth[1]) << "the needle must be in front of the dial";
+    EXPECT_LT(depth[2], depth[0]) << "the turbo bar must be in front of its plate";
+    // The bar grows from its own y = 0.
+    float lowest = 1e9f;
+    for (const Vec3& v : shipped().find("hud_turbo")->vertices)
+        lowest = std::min(lowest, v.y);
+    EXPECT_EQ(lowest, 0.0f);
+}
