@@ -81,9 +81,9 @@ protected:
         dir.write("Materials/" + name + ".material", text);
     }
 
-    void writeTexture(const std::string& file, const TgaSpec& spec, const PixelFunction& pixel)
+    void writeTexture(const std::string& file, const TgaLayout& layout, const PixelFunction& pixel)
     {
-        dir.write("Textures/" + file, tgaFile(spec, pixel));
+        dir.write("Textures/" + file, tgaFile(layout, pixel));
     }
 
     // A rectangle in the plane z, facing +z, uvs 0..1 across it: two triangles.

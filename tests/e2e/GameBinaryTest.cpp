@@ -80,9 +80,9 @@ public:
     }
 
     // Mean and standard deviation of the window's pixels, one figure per channel.
-    std::string pixelStatistics(const std::string& name)
+    std::string pixelStatistics()
     {
-        const fs::path shot = logs.path / (name + ".png");
+        const fs::path shot = logs.path / ("shot" + std::to_string(shots.size()) + ".png");
         xserver.run("import -window root -crop 1024x768+0+0 " + shot.string());
         shots.push_back(shot);
         return xserver.run("convert " + shot.string() + " -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] "
@@ -142,12 +142,13 @@ TEST(GameBinaryTest, KeysChangeThePicture)
              s.hold("s", 2.0);
          }},
     };
-    std::string before = session.pixelStatistics("start");
+    std::string before = session.pixelStatistics();
+    ASSERT_FALSE(before.empty()) << "no screenshot";
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.act(session);
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        const std::string after = session.pixelStatistics(step.what);
+        const std::string after = session.pixelStatistics();
         EXPECT_NE(after, before);
         before = after;
     }

@@ -25,9 +25,9 @@ protected:
     }
 
     // An uploaded texture from a fresh file; its console lines are swallowed.
-    std::unique_ptr<Texture> uploaded(const TgaSpec& spec, const PixelFunction& pixel)
+    std::unique_ptr<Texture> uploaded(const TgaLayout& layout, const PixelFunction& pixel)
     {
-        std::string path = dir.write("t.tga", tgaFile(spec, pixel));
+        std::string path = dir.write("t.tga", tgaFile(layout, pixel));
         CaptureStreams quiet;
         auto texture = std::make_unique<Texture>(path);
         texture->upload();

@@ -51,9 +51,9 @@ TEST(TgaImage, DecodesEveryAcceptedLayoutBottomRowFirst)
             for (bool topLeft : {false, true}) {
                 SCOPED_TRACE("channels " + std::to_string(channels) + (runLength ? " RLE" : " raw") +
                              (topLeft ? " top-left" : " bottom-left"));
-                TgaSpec spec{4, 2, channels, runLength, topLeft, "id"};
+                TgaLayout layout{4, 2, channels, runLength, topLeft, "id"};
                 Image image;
-                ASSERT_TRUE(decode(tgaFile(spec, distinct), image));
+                ASSERT_TRUE(decode(tgaFile(layout, distinct), image));
                 EXPECT_EQ(image.width, 4);
                 EXPECT_EQ(image.height, 2);
                 EXPECT_EQ(image.bytesPerPixel, channels);

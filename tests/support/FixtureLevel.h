@@ -94,8 +94,8 @@ struct FixtureLevel {
     {
         const std::filesystem::path shaders = std::filesystem::path(KR_SOURCE_DIR) / "Shader";
         std::filesystem::create_directories(dir.path / "Shader");
-        if (std::filesystem::exists(shaders))
-            std::filesystem::copy(shaders, dir.path / "Shader", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(shaders, dir.path / "Shader",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 
         dir.write("Scene/track1.scene", sceneText());
         dir.write("Textures/white.tga", whiteTga());

@@ -6,8 +6,8 @@
 #include <utility>
 
 // Writes small TGA files for the texture tests.
-struct TgaSpec {
-    TgaSpec(int width_, int height_, int channels_, bool runLength_ = false, bool topLeftOrigin_ = false,
+struct TgaLayout {
+    TgaLayout(int width_, int height_, int channels_, bool runLength_ = false, bool topLeftOrigin_ = false,
             std::string id_ = {})
         : width(width_), height(height_), channels(channels_), runLength(runLength_),
           topLeftOrigin(topLeftOrigin_), id(std::move(id_))
@@ -28,22 +28,22 @@ using Rgba = std::array<uint8_t, 4>;
 // files store R (and A).
 using PixelFunction = std::function<Rgba(int x, int y)>;
 
-inline std::string tgaFile(const TgaSpec& spec, const PixelFunction& pixel)
+inline std::string tgaFile(const TgaLayout& layout, const PixelFunction& pixel)
 {
     std::string out(18, '\0');
-    out[0] = static_cast<char>(spec.id.size());
-    const bool grey = spec.channels <= 2;
-    out[2] = static_cast<char>((grey ? 3 : 2) + (spec.runLength ? 8 : 0));
-    out[12] = static_cast<char>(spec.width & 0xFF);
-    out[13] = static_cast<char>(spec.width >> 8);
-    out[14] = static_cast<char>(spec.height & 0xFF);
-    out[15] = static_cast<char>(spec.height >> 8);
-    out[16] = static_cast<char>(spec.channels * 8);
-    out[17] = static_cast<char>((spec.topLeftOrigin ? 0x20 : 0) | (spec.channels % 2 == 0 ? 8 : 0));
-    out += spec.id;
+    out[0] = static_cast<char>(layout.id.size());
+    const bool grey = layout.channels <= 2;
+    out[2] = static_cast<char>((grey ? 3 : 2) + (layout.runLength ? 8 : 0));
+    out[12] = static_cast<char>(layout.width & 0xFF);
+    out[13] = static_cast<char>(layout.width >> 8);
+    out[14] = static_cast<char>(layout.height & 0xFF);
+    out[15] = static_cast<char>(layout.height >> 8);
+    out[16] = static_cast<char>(layout.channels * 8);
+    out[17] = static_cast<char>((layout.topLeftOrigin ? 0x20 : 0) | (layout.channels % 2 == 0 ? 8 : 0));
+    out += layout.id;
 
     auto encode = [&](const Rgba& c) {
-        switch (spec.channels) {
+        switch (layout.channels) {
         case 1: return std::string{static_cast<char>(c[0])};
         case 2: return std::string{static_cast<char>(c[0]), static_cast<char>(c[3])};
         case 3: return std::string{static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0])};
@@ -54,16 +54,16 @@ inline std::string tgaFile(const TgaSpec& spec, const PixelFunction& pixel)
     };
     // Stored rows run from the top when the origin bit is set, else from the bottom.
     std::string pixels;
-    for (int row = 0; row < spec.height; ++row) {
-        int y = spec.topLeftOrigin ? row : spec.height - 1 - row;
-        for (int x = 0; x < spec.width; ++x)
+    for (int row = 0; row < layout.height; ++row) {
+        int y = layout.topLeftOrigin ? row : layout.height - 1 - row;
+        for (int x = 0; x < layout.width; ++x)
             pixels += encode(pixel(x, y));
     }
-    if (!spec.runLength)
+    if (!layout.runLength)
         return out + pixels;
 
     // Repeat packets for runs of equal pixels, one-pixel raw packets otherwise.
-    const size_t size = static_cast<size_t>(spec.channels);
+    const size_t size = static_cast<size_t>(layout.channels);
     const size_t count = pixels.size() / size;
     for (size_t i = 0; i < count;) {
         size_t run = 1;

@@ -125,7 +125,7 @@ Image texture(const Typeface& bold)
         double width = major ? 6.0 : (medium ? 3.5 : 2.0);
         Color color = kmh >= 160 ? Color(1.0, 0.25, 0.15, 1.0) : Color(0.95, 0.95, 0.95, 1.0);
         line(image, c + (dialTexels - 8.0) * dir, c + (dialTexels - 8.0 - length) * dir, width, color);
-        if (major) {
+        if (kmh % 40 == 0) {
             std::string label = std::to_string(kmh);
             double size = 46.0;
             V2 at = c + (dialTexels - 78.0) * dir;

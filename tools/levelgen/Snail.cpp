@@ -16,6 +16,12 @@ const V2 shellLow(0.51, 0.01), shellHigh(0.99, 0.49);
 const V2 eyeLow(0.05, 0.55), eyeHigh(0.45, 0.95);
 const V2 pupilLow(0.55, 0.55), pupilHigh(0.95, 0.95);
 
+double smooth(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
 V2 inRegion(const V2& low, const V2& high, double u, double v) { return low + (high - low) * V2(u, v); }
 
 // The soft body: elliptic sections on a flat sole, pointed tail, rising
@@ -24,10 +30,12 @@ Mesh body()
 {
     const int along = 24, around = 12;
     auto section = [](double t, double& y, double& halfWidth, double& height) {
-        y = -1.55 + 2.75 * t;
-        double shape = std::pow(std::sin(pi * std::pow(t, 0.8)), 0.55);
-        halfWidth = 0.46 * shape;
-        height = (0.22 + 0.28 * t) * shape + 0.02;
+        y = -1.6 + 2.8 * t;
+        // a slim pointed tail, a rounded front
+        double tail = std::pow(smooth(t / 0.55), 0.8);
+        double front = t < 0.85 ? 1.0 : std::sqrt(std::max(0.0, 1.0 - std::pow((t - 0.85) / 0.15, 2.0)));
+        halfWidth = 0.44 * tail * front + 0.01;
+        height = (0.1 + 0.42 * t) * tail * front + 0.02;
     };
     auto vertex = [&](int i, int k) {
         double t = double(i) / along, y, a, b;
@@ -69,8 +77,8 @@ Mesh head()
 // that each one rests on the one outside it.
 Mesh shell()
 {
-    const V3 centre(0.0, -0.35, 0.02);
-    const double turns = 2.6, outer = 0.43, tube = 0.4;  // tube radius relative to the spiral radius
+    const V3 centre(0.0, -0.35, 0.06);
+    const double turns = 2.6, outer = 0.46, tube = 0.4;  // tube radius relative to the spiral radius
     const double shrink = std::log((1.0 + tube) / (1.0 - tube)) / (2.0 * pi);
     const int perTurn = 22, around = 12;
     const int steps = int(turns * perTurn);
@@ -81,8 +89,8 @@ Mesh shell()
         V3 radial(0.0, -std::sin(theta), -std::cos(theta));  // starts below the centre, winds over the back
         double phi = 2.0 * pi * k / around;
         V3 across = std::cos(phi) * radial + std::sin(phi) * V3(1, 0, 0);
-        V3 p = centre + r * radial + V3(2.1 * rho * std::sin(phi), 0, 0) + rho * std::cos(phi) * radial;
-        V3 n = glm::normalize(std::cos(phi) * radial + std::sin(phi) / 2.1 * V3(1, 0, 0));
+        V3 p = centre + r * radial + V3(2.4 * rho * std::sin(phi), 0, 0) + rho * std::cos(phi) * radial;
+        V3 n = glm::normalize(std::cos(phi) * radial + std::sin(phi) / 2.4 * V3(1, 0, 0));
         (void)across;
         return Vertex{p, inRegion(shellLow, shellHigh, double(k) / around, std::fmod(double(i) / perTurn, 1.0)), n};
     };
@@ -105,6 +113,8 @@ Mesh snailMesh()
 {
     Mesh mesh = body();
     mesh.append(head(), M4(1.0));
-    mesh.append(shell(), M4(1.0));
+    // Turned a little so that the coil shows from behind, as on a real
+    // (right-handed) snail shell.
+    mesh.append(shell(), translation(V3(0.0, -0.35, 0.0)) * rotationZ(-28.0) * translation(V3(0.0, 0.35, 0.0)));
     return mesh;
 }

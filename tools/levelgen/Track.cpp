@@ -31,7 +31,10 @@ std::vector<Piece> layout(double northStraight, double eastStraight, double last
         {0, 32.0, -90.0, 6.0},        // right at the top
         {0, 35.0, 35.0, noKey},       // esses on the plateau
         {0, 35.0, -35.0, 6.0},
-        {northStraight, 0, 0, 1.5},   // long descent east
+        {northStraight, 0, 0, noKey}, // long descent east, with a sweeping kink
+        {0, 45.0, -35.0, noKey},
+        {0, 45.0, 70.0, noKey},
+        {0, 45.0, -35.0, 1.5},
         {0, 24.0, -90.0, noKey},      // right, heading south
         {eastStraight, 0, 0, noKey},
         {0, 15.0, -90.0, noKey},      // slow hairpin pair into the infield
