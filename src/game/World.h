@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ public:
     int32_t lapCount = 0;
     double lapStartTime = 0.0;
     double lapTime = 0.0;
-    double bestLapTime = 0.0;
+    double bestLapTime = DBL_MAX;     // no lap completed yet
     int32_t textCount = 6;
     Vec3 lastPlayerPosition{0.0f};
     std::array<std::unique_ptr<ShaderProgram>, programCount> programs;

@@ -128,13 +128,13 @@ Mesh barriers(const Track& track, const Island& island)
     const int n = track.count();
     // A rail point exists at sample i on the outer side of a curve, when it is
     // well clear of every other part of the road.
-    auto railPoint = [&](int i, V3& out) {
+    auto railPoint = [&](int i, V3& out, double& side) {
         double bend = 0.0;
         for (int k = -6; k <= 6; ++k)
             bend += track.samples[(i + k + n) % n].curvature;
         if (std::abs(bend) < 1e-9)
             return false;
-        double side = bend < 0.0 ? 1.0 : -1.0;  // outside of the turn
+        side = bend < 0.0 ? 1.0 : -1.0;  // outside of the turn
         const TrackSample& s = track.samples[i];
         V2 p = s.position + side * offset * s.left();
         if (track.nearest(p).distance < offset - 0.5)
@@ -142,9 +142,19 @@ Mesh barriers(const Track& track, const Island& island)
         out = V3(p, island.meshHeight(p));
         return true;
     };
+    // Where a right bend turns into a left one the outside changes sides: two
+    // neighbouring rail points then lie on opposite sides, and a rail between
+    // them would cross the road.
+    auto clearOfRoad = [&](const V3& a, const V3& b) {
+        V2 middle = (V2(a) + V2(b)) * 0.5;
+        return glm::length(V2(b - a)) < 4.0 && track.nearest(middle).distance >= offset - 0.5;
+    };
     for (int i = 0; i < n; ++i) {
         V3 a, b;
-        if (!railPoint(i, a) || !railPoint((i + 1) % n, b))
+        double sideA = 0.0, sideB = 0.0;
+        if (!railPoint(i, a, sideA) || !railPoint((i + 1) % n, b, sideB))
+            continue;
+        if (sideA != sideB || !clearOfRoad(a, b))
             continue;
         double u0 = 0.0, u1 = glm::length(V2(b - a)) / 4.0;
         for (double side : {1.0, -1.0}) {  // both faces of the rail
