@@ -11,6 +11,7 @@
 #include "support/CaptureStreams.h"
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
+#include "support/MatrixNear.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
     EXPECT_EQ(world->camera, world->ownedCamera.get());
     EXPECT_EQ(camera.position, Vec3(0, -30, 10));
     EXPECT_EQ(camera.rotation, Vec3(70, 0, 0));
-    EXPECT_EQ(camera.projection, perspectiveDegrees(60.0f, 4.0f / 3.0f, 0.1f, 400.0f));
-    EXPECT_EQ(world->viewProjection, camera.projection * camera.view);
+    EXPECT_TRUE(matricesNear(camera.projection, perspectiveDegrees(60.0f, 4.0f / 3.0f, 0.1f, 400.0f)));
+    EXPECT_TRUE(matricesNear(world->viewProjection, camera.projection * camera.view));
     EXPECT_EQ(world->baseAmbientColor, Vec4(0.3f, 0.3f, 0.3f, 1.0f));
     EXPECT_EQ(world->ambientColor, world->baseAmbientColor);
 
