@@ -223,7 +223,8 @@ int main(int argc, char** argv)
 
     Figures figures;
     figures.add(measureStartup(settings.starts));
-    measureGameMemory(figures);
+    if (settings.starts > 0)
+        measureGameMemory(figures);
 
     // The game's progress lines would drown the figures.
     std::ofstream devNull("/dev/null");
