@@ -46,7 +46,7 @@ void Figures::print() const
 {
     std::printf("%-28s %12s %-5s %12s %12s %7s\n", "figure", "median", "unit", "min", "max", "samples");
     for (const Line& line : lines)
-        std::printf("%-28s %12.4f %-5s %12.4f %12.4f %7zu\n", line.key.c_str(), line.value, line.unit.c_str(),
+        std::printf("%-28s %12.5g %-5s %12.5g %12.5g %7zu\n", line.key.c_str(), line.value, line.unit.c_str(),
                     line.low, line.high, line.count);
     std::fflush(stdout);
 }
