@@ -4,6 +4,7 @@
 #include <iostream>
 #include "game/Input.h"
 #include "game/Keys.h"
+#include "game/MemoryTuning.h"
 #include "game/Update.h"
 #include "game/World.h"
 #include "render/RenderFrame.h"
@@ -78,6 +79,7 @@ void cursorPosition(int& x, int& y)
 
 bool initGame()
 {
+    prepareHeapForLargeBuffers();
     glfwInit();  // a failure shows up as a window that cannot be opened
     if (!openWindow()) {
         std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;

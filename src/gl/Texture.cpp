@@ -1,4 +1,5 @@
 #include "gl/Texture.h"
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,20 @@ namespace {
 std::vector<unsigned char> readFileBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {};
+    // One read into a buffer of the file's size: the font alone is 4 MB and is
+    // loaded once per text, so copying through a growing string shows at start-up.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+    if (regular && !error && size > 0) {
+        std::vector<unsigned char> bytes(static_cast<size_t>(size));
+        if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+            return {};
+        return bytes;
+    }
+    // Anything else (a folder, a device, an empty file): whatever the stream gives.
     std::ostringstream bytes;
     if (!(bytes << file.rdbuf()))
         return {};

@@ -11,6 +11,7 @@
 #include "game/World.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShadowMapTarget.h"
+#include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
 
 namespace {
@@ -28,44 +29,6 @@ void pollPolygonOffsetKeys(World& world)
         world.polygonOffsetFactor += offsetKey.change;
         std::cout << "polygonoffsetA: " << world.polygonOffsetFactor << std::endl;
     }
-}
-
-void shadowPass(World& world)
-{
-    ShadowMapTarget& shadow = *world.shadowTarget;
-    shadow.bindFramebuffer();
-    shadow.bindTexture();
-    const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
-    glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    ShaderProgram* program = world.programs[World::Shadowmap].get();
-    for (auto& drawable : world.drawables) {
-        const Mat4& projection = world.sunLight->getLightProjectionMatrix();
-        const Mat4& view = world.sunLight->getLightMatrix();
-        drawable->renderDepth(program, view, projection);
-    }
-
-    shadow.unbindTexture();
-    shadow.unbindFramebuffer();
-}
-
-int plainScenePass(World& world)
-{
-    int drawn = 0;
-    world.shadowTarget->bindTexture();
-    for (auto& drawable : world.drawables) {
-        if (frustumCulling) {
-            drawn += drawable->renderCulled();
-        } else {
-            drawable->render();
-            ++drawn;
-        }
-    }
-    world.shadowTarget->unbindTexture();
-    return drawn;
 }
 
 // The scene without the player goes through the blur; the player, the HUD and
@@ -127,6 +90,44 @@ void updateObjectCountText(World& world, int drawnObjectCount)
 }
 
 }  // namespace
+
+void shadowPass(World& world)
+{
+    ShadowMapTarget& shadow = *world.shadowTarget;
+    shadow.bindFramebuffer();
+    shadow.bindTexture();
+    const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
+    glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    for (auto& drawable : world.drawables) {
+        const Mat4& projection = world.sunLight->getLightProjectionMatrix();
+        const Mat4& view = world.sunLight->getLightMatrix();
+        drawable->renderDepth(program, view, projection);
+    }
+
+    shadow.unbindTexture();
+    shadow.unbindFramebuffer();
+}
+
+int plainScenePass(World& world)
+{
+    int drawn = 0;
+    world.shadowTarget->bindTexture();
+    for (auto& drawable : world.drawables) {
+        if (frustumCulling) {
+            drawn += drawable->renderCulled();
+        } else {
+            drawable->render();
+            ++drawn;
+        }
+    }
+    world.shadowTarget->unbindTexture();
+    return drawn;
+}
 
 void renderFrame()
 {

@@ -1,0 +1,269 @@
+// Times the game's start-up, world construction, frame update and frame passes
+// on the shipped level, and the floor a frame cannot go below on this machine:
+// the sun's 8192 x 6144 depth pass alone. Run from the repository root under an
+// X display (scripts/bench.sh does both).
+//
+//   kr_bench [--frames N] [--updates N] [--builds N] [--starts N] [--out PATH]
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include "BulletVehicle/BulletVehicle.h"
+#include "ChildProcess.h"
+#include "Figures.h"
+#include "game/Game.h"
+#include "game/Input.h"
+#include "game/RenderOptions.h"
+#include "game/Update.h"
+#include "game/World.h"
+#include "render/FramePasses.h"
+
+namespace {
+
+struct Settings {
+    int frames = 40;   // per frame figure
+    int updates = 600;
+    int builds = 5;    // world constructions
+    int starts = 5;    // fresh processes for the start-up figure
+    std::string out = "build/bench/figures.txt";
+};
+
+// Holds cursor Up and runs a clock of its own, so that every update sees exactly 1/60 s.
+class DrivingInput : public Input {
+public:
+    bool keyDown(int glfwKey) override { return glfwKey == GLFW_KEY_UP; }
+    double time() override { return now; }
+    double now = 0.0;
+};
+
+constexpr double frameTime = 1.0 / 60.0;
+
+double msSince(long long startNs)
+{
+    return static_cast<double>(monotonicNs() - startNs) / 1e6;
+}
+
+double timed(const std::function<void()>& section)
+{
+    const long long start = monotonicNs();
+    section();
+    glFinish();  // llvmpipe draws asynchronously: the section ends when the pixels are there
+    return msSince(start);
+}
+
+// Child mode: the game's own start-up and first frame in a fresh process. Writes
+// the monotonic time at which the first frame was swapped and finished to fd.
+int startupChild(int fd)
+{
+    if (initGame())
+        return 1;
+    drawFrame();
+    glFinish();
+    const long long done = monotonicNs();
+    const std::string line = std::to_string(done) + "\n";
+    if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        return 1;
+    close(fd);
+    shutdownGame();
+    return 0;
+}
+
+std::string selfPath()
+{
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// Process start to first frame, as the game does it: initGame, then drawFrame.
+Samples measureStartup(int starts)
+{
+    Samples samples{"startup_to_first_frame", {}};
+    for (int i = 0; i < starts; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            break;
+        const long long start = monotonicNs();
+        ChildProcess child(selfPath(), {"--startup-child", std::to_string(fds[1])}, fds[1]);
+        close(fds[1]);
+        char buffer[64] = {};
+        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        child.wait();
+        if (n <= 0) {
+            std::fprintf(stderr, "start-up run %d drew no frame\n", i + 1);
+            continue;
+        }
+        samples.ms.push_back(static_cast<double>(std::atoll(buffer) - start) / 1e6);
+    }
+    return samples;
+}
+
+// Peak resident memory of the real game after it has drawn for a while.
+void measureGameMemory(Figures& figures)
+{
+    ChildProcess game(KR_GAME_BINARY, {});
+    if (!game.started())
+        return;
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const long peakKb = game.statusKb("VmHWM");
+    const long residentKb = game.statusKb("VmRSS");
+    if (peakKb < 0) {
+        std::fprintf(stderr, "the game ended before its memory could be read\n");
+        return;
+    }
+    figures.addValue("game_peak_memory", peakKb / 1024.0, "MB");
+    figures.addValue("game_resident_memory", residentKb / 1024.0, "MB");
+}
+
+Samples measureWorldConstruction(int builds)
+{
+    // One world at a time, as in the game: the old one goes first.
+    Samples samples{"world_construction", {}};
+    for (int i = 0; i < builds; ++i) {
+        delete gWorld;
+        gWorld = nullptr;
+        samples.ms.push_back(timed([] { gWorld = new World("Scene/track1.scene", 4.0f / 3.0f); }));
+    }
+    return samples;
+}
+
+Samples measureUpdates(DrivingInput& driving, int updates)
+{
+    Samples samples{"update_world", {}};
+    for (int i = 0; i < updates; ++i) {
+        driving.now += frameTime;
+        gFrameTime = frameTime;
+        const long long start = monotonicNs();
+        updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
+        samples.ms.push_back(msSince(start));
+    }
+    return samples;
+}
+
+// The renderer's shadow pass with the polygon offset it draws under.
+void floorPass(World& world)
+{
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
+    shadowPass(world);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+struct FrameSamples {
+    Samples floor{"shadow_pass_floor", {}};
+    Samples scene{"plain_scene_pass", {}};
+    Samples whole{"whole_frame", {}};
+    Samples blurred{"blurred_frame", {}};
+    Samples empty{"empty_frame", {}};
+};
+
+// Round-robin over the sections, so that load from other processes hits them alike.
+FrameSamples measureFrames(DrivingInput& driving, int frames)
+{
+    FrameSamples s;
+    GLFWwindow* window = glfwGetCurrentContext();
+    for (int i = 0; i < frames; ++i) {
+        driving.now += frameTime;
+        gFrameTime = frameTime;
+        updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
+        World& world = *gWorld;
+        world.turboActive = false;
+
+        s.floor.ms.push_back(timed([&] { floorPass(world); }));
+        s.scene.ms.push_back(timed([&] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            plainScenePass(world);
+        }));
+        s.whole.ms.push_back(timed(drawFrame));
+        world.turboActive = true;
+        s.blurred.ms.push_back(timed(drawFrame));
+        s.empty.ms.push_back(timed([&] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glfwSwapBuffers(window);
+        }));
+    }
+    return s;
+}
+
+Settings parseSettings(int argc, char** argv)
+{
+    Settings settings;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const char* value = argv[i + 1];
+        if (flag == "--frames")
+            settings.frames = std::max(1, std::atoi(value));
+        else if (flag == "--updates")
+            settings.updates = std::max(1, std::atoi(value));
+        else if (flag == "--builds")
+            settings.builds = std::max(1, std::atoi(value));
+        else if (flag == "--starts")
+            settings.starts = std::max(0, std::atoi(value));
+        else if (flag == "--out")
+            settings.out = value;
+    }
+    return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0)
+        return startupChild(std::atoi(argv[2]));
+    const Settings settings = parseSettings(argc, argv);
+
+    Figures figures;
+    figures.add(measureStartup(settings.starts));
+    if (settings.starts > 0)
+        measureGameMemory(figures);
+
+    // The game's progress lines would drown the figures.
+    std::ofstream devNull("/dev/null");
+    std::streambuf* console = std::cout.rdbuf(devNull.rdbuf());
+    DrivingInput driving;
+    setInput(&driving);
+    bool failed = false;
+    try {
+        failed = initGame();
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        std::cout.rdbuf(console);
+        std::fprintf(stderr, "the game could not start; run from the repository root with a display\n");
+        return 1;
+    }
+
+    figures.add(measureWorldConstruction(settings.builds));
+    const Samples updates = measureUpdates(driving, settings.updates);
+    // Shows that the timed updates really drove the snail.
+    const double speed = gWorld->vehicle->getRaycastVehicle()->getCurrentSpeedKmHour();
+    const FrameSamples frames = measureFrames(driving, settings.frames);
+    shutdownGame();
+    setInput(nullptr);
+    std::cout.rdbuf(console);
+
+    figures.add(updates);
+    figures.addValue("speed_after_updates", speed, "km/h");
+    for (const Samples* samples : {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.empty})
+        figures.add(*samples);
+    figures.addValue("ratio_whole_frame_to_floor", frames.whole.median() / frames.floor.median(), "x");
+    figures.addValue("ratio_blurred_frame_to_floor", frames.blurred.median() / frames.floor.median(), "x");
+    figures.addValue("ratio_update_to_whole_frame", updates.median() / frames.whole.median(), "x");
+    figures.print();
+    if (!figures.write(settings.out)) {
+        std::fprintf(stderr, "could not write %s\n", settings.out.c_str());
+        return 1;
+    }
+    std::printf("figures written to %s\n", settings.out.c_str());
+    return 0;
+}
