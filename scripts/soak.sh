@@ -57,7 +57,11 @@ while [ "$(date +%s)" -lt "$end" ]; do
   sleep "0.$((RANDOM % 9 + 1))"
   xdotool keyup --window "$window" "${held[@]}" 2>/dev/null || true
   if [ $((RANDOM % 4)) -eq 0 ]; then
-    xdotool key --window "$window" "${option_keys[RANDOM % ${#option_keys[@]}]}" 2>/dev/null || true
+    # Held a moment: '-' and '.' are polled once a frame, the others act on the press.
+    option=${option_keys[RANDOM % ${#option_keys[@]}]}
+    xdotool keydown --window "$window" "$option" 2>/dev/null || true
+    sleep 0.3
+    xdotool keyup --window "$window" "$option" 2>/dev/null || true
   fi
   actions=$((actions + 1))
 done
@@ -66,11 +70,11 @@ alive=1
 kill -0 $pid 2>/dev/null || alive=0
 quit_on_escape=1
 if [ $alive -eq 1 ]; then
-  # Escape is polled once a frame: hold it long enough for a slow frame to see it.
+  # Escape is polled once a frame: a quick tap can fall between two polls of a
+  # slow frame, so it stays down until the game has gone.
   xdotool keydown --window "$window" Escape 2>/dev/null || true
-  sleep 0.5
-  xdotool keyup --window "$window" Escape 2>/dev/null || true
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+  xdotool keyup --window "$window" Escape 2>/dev/null || true
   if kill -0 $pid 2>/dev/null; then quit_on_escape=0; kill -9 $pid; fi
 fi
 status=0
