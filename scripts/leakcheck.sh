@@ -49,9 +49,10 @@ void glfwSwapBuffers(GLFWwindow* window)
     realSwap(window);
     ++frames;
     if (out >= 0) {
+        // Fixed width, written over the old count: a reader never sees an empty file.
         char text[32];
-        int length = snprintf(text, sizeof text, "%ld\n", frames);
-        if (ftruncate(out, 0) == 0 && pwrite(out, text, length, 0) < 0)
+        int length = snprintf(text, sizeof text, "%12ld\n", frames);
+        if (pwrite(out, text, length, 0) < 0)
             return;
     }
 }
@@ -64,7 +65,11 @@ int dlclose(void* handle)
 SHIM
 cc -shared -fPIC -O2 -o "$work/count_frames.so" "$work/count_frames.c" -ldl
 
-count() { cat "$work/frames" 2>/dev/null || echo 0; }
+count() {
+  local drawn
+  drawn=$(tr -d ' \n' 2>/dev/null <"$work/frames" || true)
+  echo "${drawn:-0}"
+}
 
 # ASan must come first among the libraries unless told otherwise; the counter
 # has nothing to check.
