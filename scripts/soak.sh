@@ -2,28 +2,35 @@
 # Plays the real game under X for MINUTES with random driving and option keys,
 # then quits with Escape. Fails on a crash, a non-zero exit, a GL error line,
 # a bind bookkeeping message, or resident memory that grows by more than 5%
-# after the first minute.
+# after the first minute (runs shorter than two minutes skip that check).
 #   scripts/soak.sh [MINUTES] [GAME_BINARY]     (default 2 minutes, build/kriechrennen)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+script=$(realpath "$0")
 minutes=${1:-2}
-binary=$(realpath "${2:-build/kriechrennen}")
+[[ "$minutes" =~ ^[1-9][0-9]*$ ]] || { echo "soak: MINUTES must be a whole number, got '$minutes'"; exit 1; }
+# The binary is named relative to the caller's folder; the game runs from the repo root.
+binary=$(realpath -m "${2:-$(dirname "$script")/../build/kriechrennen}")
+cd "$(dirname "$script")/.."
 [ -x "$binary" ] || { echo "soak: no game binary at $binary (build first)"; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec scripts/with-display.sh "$0" "$minutes" "$binary"
+  exec scripts/with-display.sh "$script" "$minutes" "$binary"
 fi
 
 log=$(mktemp -d)
-trap 'rm -rf "$log"' EXIT
+pid=
+# Never leave the game running behind an interrupted soak.
+trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$log"' EXIT
 "$binary" >"$log/out" 2>"$log/err" &
 pid=$!
 
 window=$(timeout 120 xdotool search --sync --name Kriechrennen | head -n 1) || {
-  echo "soak: the game window did not appear"; cat "$log/err"; kill $pid 2>/dev/null; exit 1; }
+  echo "soak: the game window did not appear"; cat "$log/err"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
+# Memory is read from the process that owns the window: the binary may be a wrapper.
+game_pid=$(xdotool getwindowpid "$window" 2>/dev/null || echo $pid)
 
-rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo 0; }
 
 # Option keys (never Escape or Q: those end the run) and driving keys.
 option_keys=(c r F2 F3 F4 F5 F8 F9 v b o l m minus period)
@@ -50,34 +57,47 @@ while [ "$(date +%s)" -lt "$end" ]; do
   sleep "0.$((RANDOM % 9 + 1))"
   xdotool keyup --window "$window" "${held[@]}" 2>/dev/null || true
   if [ $((RANDOM % 4)) -eq 0 ]; then
-    xdotool key --window "$window" "${option_keys[RANDOM % ${#option_keys[@]}]}" 2>/dev/null || true
+    # Held a moment: '-' and '.' are polled once a frame, the others act on the press.
+    option=${option_keys[RANDOM % ${#option_keys[@]}]}
+    xdotool keydown --window "$window" "$option" 2>/dev/null || true
+    sleep 0.3
+    xdotool keyup --window "$window" "$option" 2>/dev/null || true
   fi
   actions=$((actions + 1))
 done
 
 alive=1
 kill -0 $pid 2>/dev/null || alive=0
+quit_on_escape=1
 if [ $alive -eq 1 ]; then
-  xdotool key --window "$window" Escape 2>/dev/null || true
+  # Escape is polled once a frame: a quick tap can fall between two polls of a
+  # slow frame, so it stays down until the game has gone.
+  xdotool keydown --window "$window" Escape 2>/dev/null || true
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-  kill -0 $pid 2>/dev/null && { echo "soak: the game did not quit on Escape"; kill -9 $pid; }
+  xdotool keyup --window "$window" Escape 2>/dev/null || true
+  if kill -0 $pid 2>/dev/null; then quit_on_escape=0; kill -9 $pid; fi
 fi
 status=0
 wait $pid || status=$?
+pid=
 
 failures=()
 [ $alive -eq 1 ] || failures+=("the game ended before the soak did (exit $status)")
+[ $quit_on_escape -eq 1 ] || failures+=("the game did not quit on Escape within 20 s")
 [ $status -eq 0 ] || failures+=("exit code $status")
 [ "$(tail -n 1 "$log/out")" = "Spiel beendet!" ] || failures+=("last line is not \"Spiel beendet!\"")
 grep -q '^GL: ' "$log/err" && failures+=("GL error lines: $(grep -c '^GL: ' "$log/err")")
-grep -qE 'schon gebunden|nicht gebunden' "$log/out" && failures+=("bind bookkeeping messages")
+grep -qE 'schon gebunden|nicht gebunden' "$log/out" && failures+=("bind bookkeeping messages: $(grep -cE 'schon gebunden|nicht gebunden' "$log/out")")
 growth=0
 if [ "$baseline" -gt 0 ]; then
   growth=$(awk -v b="$baseline" -v p="$peak" 'BEGIN { printf "%.1f", (p - b) * 100 / b }')
   awk -v g="$growth" 'BEGIN { exit !(g > 5) }' && failures+=("resident memory grew by $growth%")
+  memory="RSS after 1 min ${baseline} kB, peak after ${peak} kB (+$growth%)"
+else
+  memory="RSS not checked (no sample after the first minute)"
 fi
 
-echo "soak: $minutes min, $actions key actions, RSS after 1 min ${baseline} kB, peak after ${peak} kB (+$growth%)"
+echo "soak: $minutes min, $actions key actions, $memory"
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'soak FAILED: %s\n' "${failures[@]}"
   echo "--- stderr:"; tail -n 20 "$log/err"
