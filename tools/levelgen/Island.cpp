@@ -26,7 +26,7 @@ double naturalHeight(const V2& p)
     return std::max(rolling, 0.1) + hills;
 }
 
-Island::Island(const Track& track) : track(track)
+Island::Island(const Track& track)
 {
     V2 low = track.minCorner() - V2(60.0);
     V2 high = track.maxCorner() + V2(60.0);

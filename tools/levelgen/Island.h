@@ -29,7 +29,6 @@ public:
     std::vector<double> coast;  // 0 inland, 1 on the cliffs
 
 private:
-    const Track& track;
     double height(int i, int j) const { return heights[size_t(j) * columns + i]; }
     V2 point(int i, int j) const { return origin + cell * V2(i, j); }
     Mesh cells(bool sand) const;

@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double pi = 3.14159265358979323846;
 const std::string fontFolder = "/usr/share/fonts/truetype/dejavu/";
 
 struct MaterialDef {

@@ -173,7 +173,6 @@ Mesh barriers(const Track& track, const Island& island)
 
 Mesh finishArch(const Track& track)
 {
-    const V2 bannerLow(0.0, 0.5), bannerHigh(1.0, 1.0);
     const V2 pillarLow(0.0, 0.0), pillarHigh(1.0, 0.5);
     const double y = Track::finishY, base = track.nearest(V2(0.0, y)).height;
     const double reach = Track::halfWidth + Track::kerbWidth + 2.5;
