@@ -23,15 +23,10 @@ void Hud::render()
     if (program == nullptr || program->getProgramId() == 0)
         return;
     const GLuint id = program->getProgramId();
-    if (texture)
-        texture->bind();
-    glUseProgram(id);
+    BoundForDraw bound(texture.get(), id);
     setHudUniforms(*this, id);
     drawVertexBlocks(id, vertexBuffer, drawCount,
                      {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}, {"color", VertexBlock::Colors}});
-    glUseProgram(0);
-    if (texture)
-        texture->unbind();
 }
 
 void Hud::renderDepth(ShaderProgram*, const Mat4&, const Mat4&)

@@ -29,9 +29,7 @@ void PhongShaded::render()
     const Mat4& sunProjection = sun.getLightProjectionMatrix();
     const GLuint id = program->getProgramId();
 
-    if (texture)
-        texture->bind();
-    glUseProgram(id);
+    BoundForDraw bound(texture.get(), id);
     // The lamp is always light 0 and the sun's position that of light 1;
     // only the sun's colour and shadow follow sunIndex.
     setUniform(id, "point_light_position", world->lights[0].position);
@@ -49,9 +47,6 @@ void PhongShaded::render()
     drawVertexBlocks(id, vertexBuffer, drawCount,
                      {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs},
                       {"normal", VertexBlock::Normals}, {"color", VertexBlock::Colors}});
-    glUseProgram(0);
-    if (texture)
-        texture->unbind();
 }
 
 void PhongShaded::renderDepth(ShaderProgram* depthProgram, const Mat4& lightView, const Mat4& lightProjection)

@@ -13,18 +13,13 @@ void Skybox::render()
     if (program == nullptr || program->getProgramId() == 0)
         return;
     const GLuint id = program->getProgramId();
-    if (texture)
-        texture->bind();
-    glUseProgram(id);
+    BoundForDraw bound(texture.get(), id);
     // No model matrix: the sky mesh is written in world coordinates.
     setUniform(id, "perspective", world->camera->projection);
     setUniform(id, "view", world->camera->view);
     setUniform(id, "light", Vec4(skyLight));
     setUniform(id, "texture_diff1", 1);
     drawVertexBlocks(id, vertexBuffer, drawCount, {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}});
-    glUseProgram(0);
-    if (texture)
-        texture->unbind();
 }
 
 void Skybox::renderDepth(ShaderProgram*, const Mat4&, const Mat4&)

@@ -71,9 +71,7 @@ void Text::render()
 {
     if (program != nullptr && program->getProgramId() != 0 && hasCharBuffers) {
         const GLuint id = program->getProgramId();
-        if (texture)
-            texture->bind();
-        glUseProgram(id);
+        BoundForDraw bound(texture.get(), id);
         setHudUniforms(*this, id);
         for (unsigned char code : text) {
             drawVertexBlocks(id, charBuffers[code], drawCount,
@@ -83,9 +81,6 @@ void Text::render()
             modelMatrix = glm::translate(modelMatrix, Vec3(glyphAdvance, 0.0f, 0.0f));
             setUniform(id, "model", modelMatrix);
         }
-        glUseProgram(0);
-        if (texture)
-            texture->unbind();
     }
     rebuildModelMatrix();  // drop the per-glyph steps
 }

@@ -1,4 +1,5 @@
 #include "drawables/VertexBlocks.h"
+#include "gl/Texture.h"
 #include <cstdint>
 
 namespace {
@@ -59,4 +60,18 @@ void setUniform(GLuint program, const char* name, float value)
 void setUniform(GLuint program, const char* name, int value)
 {
     glUniform1i(glGetUniformLocation(program, name), value);
+}
+
+BoundForDraw::BoundForDraw(Texture* texture_, GLuint program) : texture(texture_)
+{
+    if (texture)
+        texture->bind();
+    glUseProgram(program);
+}
+
+BoundForDraw::~BoundForDraw()
+{
+    glUseProgram(0);
+    if (texture)
+        texture->unbind();
 }

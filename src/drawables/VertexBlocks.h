@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include "Math.h"
 
+class Texture;
+
 // The four blocks of a drawable's vertex buffer, in buffer order.
 enum class VertexBlock { Positions, Uvs, Normals, Colors };
 
@@ -22,3 +24,16 @@ void setUniform(GLuint program, const char* name, const Vec4& value);
 void setUniform(GLuint program, const char* name, const Vec3& value);
 void setUniform(GLuint program, const char* name, float value);
 void setUniform(GLuint program, const char* name, int value);
+
+// Keeps a drawable's texture (when it has one) and its program bound for one
+// draw: texture first, then the program; released in the opposite order.
+class BoundForDraw {
+public:
+    BoundForDraw(Texture* texture, GLuint program);
+    ~BoundForDraw();
+    BoundForDraw(const BoundForDraw&) = delete;
+    BoundForDraw& operator=(const BoundForDraw&) = delete;
+
+private:
+    Texture* texture;
+};

@@ -15,7 +15,7 @@ TEST(MaterialFile, ReadsEveryKey)
                                        "ta amb.tga\r\n"
                                        "td1 track.tga\r\n"
                                        "td2 detail.tga\r\n"
-                                       "ts spec.tga\r\n"
+                                       "ts specular.tga\r\n"
                                        "tn normal.tga\r\n"
                                        "tl light.tga\r\n");
     CaptureStreams captured;
@@ -24,7 +24,7 @@ TEST(MaterialFile, ReadsEveryKey)
     EXPECT_EQ(material.color, Vec4(0.5f, 0.25f, 1.0f, 1.0f));
     EXPECT_EQ(material.phongAttrib, Vec4(0.2f, 0.8f, 0.1f, 16.0f));
     const std::array<std::string, 6> names = {"amb.tga", "track.tga", "detail.tga",
-                                              "spec.tga", "normal.tga", "light.tga"};
+                                              "specular.tga", "normal.tga", "light.tga"};
     EXPECT_EQ(material.textureNames, names);
     EXPECT_EQ(captured.stdoutText(), "Open Material: " + path + "\nreading Material: " + path + "\n");
 }
