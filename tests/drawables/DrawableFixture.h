@@ -55,7 +55,6 @@ protected:
     void SetUp() override
     {
         GlContextTest::SetUp();
-        resetRenderOptions();
         inDir = std::make_unique<ScopedChdir>(dir.path);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -64,7 +63,6 @@ protected:
     void TearDown() override
     {
         inDir.reset();
-        resetRenderOptions();
         GlContextTest::TearDown();
     }
 

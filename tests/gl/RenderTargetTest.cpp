@@ -10,19 +10,7 @@
 
 namespace {
 
-class RenderTargetTest : public GlContextTest {
-protected:
-    void SetUp() override
-    {
-        GlContextTest::SetUp();
-        resetRenderOptions();
-    }
-    void TearDown() override
-    {
-        resetRenderOptions();
-        GlContextTest::TearDown();
-    }
-};
+using RenderTargetTest = GlContextTest;
 
 GLint integer(GLenum name)
 {

@@ -13,17 +13,6 @@ namespace {
 
 class TextureTest : public GlContextTest {
 protected:
-    void SetUp() override
-    {
-        GlContextTest::SetUp();
-        resetRenderOptions();
-    }
-    void TearDown() override
-    {
-        resetRenderOptions();
-        GlContextTest::TearDown();
-    }
-
     // An uploaded texture from a fresh file; its console lines are swallowed.
     std::unique_ptr<Texture> uploaded(const TgaLayout& layout, const PixelFunction& pixel)
     {

@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         GlContextTest::SetUp();
-        resetRenderOptions();
         setInput(&keys);
         FixtureLevel level;
         level.objects.push_back({"farbox", "plain", "0 -200 0"});
@@ -41,7 +40,6 @@ protected:
     {
         world.reset();
         setInput(nullptr);
-        resetRenderOptions();
         GlContextTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include "game/RenderOptions.h"
 
 // A hidden 1024 x 768 window with an OpenGL 3.0 context and GLEW loaded, as the
 // game makes it. Fails the test loudly when no context can be made: GL tests
@@ -30,10 +31,12 @@ protected:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glViewport(0, 0, 1024, 768);
         glClearColor(0, 0, 0, 0);
+        resetRenderOptions();  // texture binds and frames read the option switches
     }
 
     void TearDown() override
     {
+        resetRenderOptions();
         if (window)
             glfwDestroyWindow(window);
         glfwTerminate();
