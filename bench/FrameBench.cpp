@@ -148,43 +148,49 @@ Samples measureUpdates(DrivingInput& driving, int updates)
     return samples;
 }
 
-// The renderer's shadow pass with the polygon offset it draws under.
-void floorPass(World& world)
-{
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
-    shadowPass(world);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
 struct FrameSamples {
     Samples floor{"shadow_pass_floor", {}};
     Samples scene{"plain_scene_pass", {}};
     Samples whole{"whole_frame", {}};
     Samples blurred{"blurred_frame", {}};
+    Samples wholeRedrawn{"whole_frame_shadow_map_redrawn", {}};
     Samples empty{"empty_frame", {}};
 };
 
-// Round-robin over the sections, so that load from other processes hits them alike.
+// One 1/60 s step of driving, as the game runs before every frame.
+void driveOneFrame(DrivingInput& driving)
+{
+    driving.now += frameTime;
+    gFrameTime = frameTime;
+    updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
+}
+
+// Round-robin over the sections, so that load from other processes hits them
+// alike. The game's frames follow an update each, so the snail has moved and
+// its part of the shadow map is redrawn, as while playing.
 FrameSamples measureFrames(DrivingInput& driving, int frames)
 {
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
     for (int i = 0; i < frames; ++i) {
-        driving.now += frameTime;
-        gFrameTime = frameTime;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
         World& world = *gWorld;
+        driveOneFrame(driving);
         world.turboActive = false;
+        s.whole.ms.push_back(timed(drawFrame));
+        driveOneFrame(driving);
+        world.turboActive = true;
+        s.blurred.ms.push_back(timed(drawFrame));
+        // What every frame cost before the map kept its unchanged texels.
+        driveOneFrame(driving);
+        world.turboActive = false;
+        world.shadowContent.valid = false;
+        s.wholeRedrawn.ms.push_back(timed(drawFrame));
 
-        s.floor.ms.push_back(timed([&] { floorPass(world); }));
+        s.floor.ms.push_back(timed([&] { shadowPass(world); }));
         s.scene.ms.push_back(timed([&] {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             plainScenePass(world);
         }));
-        s.whole.ms.push_back(timed(drawFrame));
-        world.turboActive = true;
-        s.blurred.ms.push_back(timed(drawFrame));
         s.empty.ms.push_back(timed([&] {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glfwSwapBuffers(window);
@@ -254,10 +260,12 @@ int main(int argc, char** argv)
 
     figures.add(updates);
     figures.addValue("speed_after_updates", speed, "km/h");
-    for (const Samples* samples : {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.empty})
+    for (const Samples* samples :
+         {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.wholeRedrawn, &frames.empty})
         figures.add(*samples);
     figures.addValue("ratio_whole_frame_to_floor", frames.whole.median() / frames.floor.median(), "x");
     figures.addValue("ratio_blurred_frame_to_floor", frames.blurred.median() / frames.floor.median(), "x");
+    figures.addValue("ratio_redrawn_frame_to_floor", frames.wholeRedrawn.median() / frames.floor.median(), "x");
     figures.addValue("ratio_update_to_whole_frame", updates.median() / frames.whole.median(), "x");
     figures.print();
     if (!figures.write(settings.out)) {

@@ -8,6 +8,7 @@
 #include "Math.h"
 #include "game/Camera.h"
 #include "render/GlBulletDebugDraw.h"
+#include "render/ShadowMapContent.h"
 #include "scene/Light.h"
 
 class GraficObject;
@@ -71,6 +72,7 @@ public:
     Vec3 lastPlayerPosition{0.0f};
     std::array<std::unique_ptr<ShaderProgram>, programCount> programs;
     std::unique_ptr<ShadowMapTarget> shadowTarget;
+    ShadowMapContent shadowContent;  // what shadowTarget was last drawn from
     std::unique_ptr<MotionBlurTarget> blurTarget;
     double fpsFrames = 0.0;
     double fpsValue = 0.0;

@@ -4,7 +4,10 @@ class World;
 
 // The two passes every plain frame runs, open to the benchmark so that it
 // times exactly what the renderer draws.
-// The sun's depth into the shadow-map target (the caller sets the polygon offset).
+// The sun's depth into the whole shadow-map target, under the world's polygon offset.
 void shadowPass(World& world);
+// What a frame does: redraws only the texels whose depth changed since the map
+// was last drawn, or the whole map when the sun or the polygon offset changed.
+void updateShadowMap(World& world);
 // Every drawable into the bound framebuffer; returns the number drawn.
 int plainScenePass(World& world);

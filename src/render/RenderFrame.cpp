@@ -91,28 +91,6 @@ void updateObjectCountText(World& world, int drawnObjectCount)
 
 }  // namespace
 
-void shadowPass(World& world)
-{
-    ShadowMapTarget& shadow = *world.shadowTarget;
-    shadow.bindFramebuffer();
-    shadow.bindTexture();
-    const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
-    glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    ShaderProgram* program = world.programs[World::Shadowmap].get();
-    for (auto& drawable : world.drawables) {
-        const Mat4& projection = world.sunLight->getLightProjectionMatrix();
-        const Mat4& view = world.sunLight->getLightMatrix();
-        drawable->renderDepth(program, view, projection);
-    }
-
-    shadow.unbindTexture();
-    shadow.unbindFramebuffer();
-}
-
 int plainScenePass(World& world)
 {
     int drawn = 0;
@@ -144,11 +122,8 @@ void renderFrame(World& world, double frameTime)
     }
 
     int drawnObjectCount = 0;
-    glEnable(GL_POLYGON_OFFSET_FILL);
     pollPolygonOffsetKeys(world);
-    glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
-    shadowPass(world);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    updateShadowMap(world);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (wireframe)

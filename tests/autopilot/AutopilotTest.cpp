@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         GlContextTest::SetUp();
+        if (HasFatalFailure())
+            return;  // no GL context: nothing below may touch GL
         resetRenderOptions();
         chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
         CaptureStreams quiet;

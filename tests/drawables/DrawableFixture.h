@@ -55,6 +55,8 @@ protected:
     void SetUp() override
     {
         GlContextTest::SetUp();
+        if (HasFatalFailure())
+            return;  // no GL context: nothing below may touch GL
         inDir = std::make_unique<ScopedChdir>(dir.path);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

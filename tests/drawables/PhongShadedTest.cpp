@@ -9,6 +9,8 @@ protected:
     void SetUp() override
     {
         DrawableTest::SetUp();
+        if (HasFatalFailure())
+            return;  // no GL context: nothing below may touch GL
         phong = shippedProgram("phong");
         depth = shippedProgram("shadowmap");
         ASSERT_NE(phong->getProgramId(), 0u);

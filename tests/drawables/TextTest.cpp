@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         DrawableTest::SetUp();
+        if (HasFatalFailure())
+            return;  // no GL context: nothing below may touch GL
         hud = shippedProgram("hud");
         writeTexture("font.tga", {256, 256, 4}, fontPixel);
         writeMaterial("char", Vec4(1.0f), Vec4(1.0f), "font.tga");

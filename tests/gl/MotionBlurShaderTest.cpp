@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         DrawableTest::SetUp();
+        if (HasFatalFailure())
+            return;  // no GL context: nothing below may touch GL
         skyProgram = shippedProgram("skybox");
         world.programs[World::MotionBlur] = shippedProgram("motionBlur");
         world.blurTarget = std::make_unique<MotionBlurTarget>();

@@ -3,46 +3,15 @@
 #include <set>
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
-#include "game/Input.h"
 #include "game/RenderOptions.h"
-#include "game/World.h"
 #include "gl/ShaderProgram.h"
+#include "render/FixtureWorldTest.h"
 #include "render/RenderFrame.h"
-#include "support/CaptureStreams.h"
-#include "support/FixtureLevel.h"
-#include "support/GlContext.h"
 
 namespace {
 
-class FakeInput : public Input {
-public:
-    bool keyDown(int glfwKey) override { return held.count(glfwKey) > 0; }
-    double time() override { return 0.0; }
-    std::set<int> held;
-};
-
-// The fixture level plus one object far behind the camera, which culling drops.
-class RenderFrameTest : public GlContextTest {
+class RenderFrameTest : public FixtureWorldTest {
 protected:
-    void SetUp() override
-    {
-        GlContextTest::SetUp();
-        setInput(&keys);
-        FixtureLevel level;
-        level.objects.push_back({"farbox", "plain", "0 -200 0"});
-        level.write(dir);
-        ScopedChdir inLevel(dir.path);
-        CaptureStreams quiet;
-        world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-    }
-
-    void TearDown() override
-    {
-        world.reset();
-        setInput(nullptr);
-        GlContextTest::TearDown();
-    }
-
     // Renders one frame and returns the object count it shows from then on.
     int countedObjects(bool blurred)
     {
@@ -53,10 +22,6 @@ protected:
         EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
         return std::stoi(text.substr(prefix.size()));
     }
-
-    TempDir dir;
-    FakeInput keys;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)

@@ -1,0 +1,60 @@
+#include "render/ShadowMapContent.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include "drawables/GraficObject.h"
+
+void TexelRect::include(const TexelRect& other)
+{
+    if (other.empty())
+        return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
+bool TexelRect::overlaps(const TexelRect& other) const
+{
+    return !empty() && !other.empty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+}
+
+TexelRect lightSpaceRect(const GraficObject& object, const Mat4& model, const Mat4& lightViewProjection, int width,
+                         int height)
+{
+    const TexelRect wholeMap{0, 0, width, height};
+    const float r = object.boundRadius;
+    if (!std::isfinite(r))
+        return wholeMap;
+
+    const Mat4 toClip = lightViewProjection * model;
+    Vec2 low(std::numeric_limits<float>::max());
+    Vec2 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 offset((corner & 1) ? r : -r, (corner & 2) ? r : -r, (corner & 4) ? r : -r);
+        const Vec4 clip = toClip * Vec4(object.boundCenter + offset, 1.0f);
+        if (!(clip.w > 0.0f))
+            return wholeMap;
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        if (!std::isfinite(ndc.x) || !std::isfinite(ndc.y))
+            return wholeMap;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+
+    // Two texels of margin absorb the difference between this product and the
+    // vertex shader's.
+    constexpr float margin = 2.0f;
+    const auto texel = [](float ndc, int side) { return (ndc * 0.5f + 0.5f) * static_cast<float>(side); };
+    const auto clamped = [](float value, int side) {
+        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(side)));
+    };
+    return {clamped(std::floor(texel(low.x, width) - margin), width),
+            clamped(std::floor(texel(low.y, height) - margin), height),
+            clamped(std::ceil(texel(high.x, width) + margin), width),
+            clamped(std::ceil(texel(high.y, height) + margin), height)};
+}

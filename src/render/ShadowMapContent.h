@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+#include "Math.h"
+
+class GraficObject;
+
+// A rectangle of shadow-map texels, [x0, x1) x [y0, y1).
+struct TexelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    void include(const TexelRect& other);
+    bool overlaps(const TexelRect& other) const;
+};
+
+// What the sun's depth map was last drawn from. Only the player moves in a
+// normal frame, so a frame redraws just the texels it left and entered instead
+// of the whole 8192 x 6144 map.
+struct ShadowMapContent {
+    bool valid = false;
+    Mat4 lightView{1.0f};
+    Mat4 lightProjection{1.0f};
+    float offsetFactor = 0.0f;
+    float offsetUnits = 0.0f;
+    std::vector<Mat4> modelMatrices;  // one per drawable
+};
+
+// The texels of a width x height map that the object, placed by model, can
+// cover in the light's view: its bounding sphere's cube, projected, plus a
+// margin. The whole map when no tight bound exists (no positions, or a corner
+// behind the light).
+TexelRect lightSpaceRect(const GraficObject& object, const Mat4& model, const Mat4& lightViewProjection, int width,
+                         int height);

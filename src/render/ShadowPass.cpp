@@ -1,0 +1,111 @@
+#include <GL/glew.h>
+#include "drawables/GraficObject.h"
+#include "game/World.h"
+#include "gl/ShaderProgram.h"
+#include "gl/ShadowMapTarget.h"
+#include "render/FramePasses.h"
+#include "render/ShadowMapContent.h"
+
+namespace {
+
+struct SunView {
+    const Mat4& view;
+    const Mat4& projection;
+};
+
+// Read before anything is bound: a sun without matrices throws and leaves no state behind.
+SunView sunView(const World& world)
+{
+    return {world.sunLight->getLightMatrix(), world.sunLight->getLightProjectionMatrix()};
+}
+
+// The map can be patched when only placements changed since it was drawn.
+bool mapIsReusable(const World& world, const ShadowMapContent& content, const SunView& sun)
+{
+    return content.valid && content.lightView == sun.view && content.lightProjection == sun.projection &&
+           content.offsetFactor == world.polygonOffsetFactor && content.offsetUnits == world.polygonOffsetUnits &&
+           content.modelMatrices.size() == world.drawables.size();
+}
+
+// The texels whose depth differs between what the map holds and the present placements.
+TexelRect changedTexels(const World& world, const ShadowMapContent& content, const Mat4& lightViewProjection)
+{
+    const ShadowMapTarget& target = *world.shadowTarget;
+    TexelRect changed;
+    for (size_t i = 0; i < world.drawables.size(); ++i) {
+        const GraficObject& drawable = *world.drawables[i];
+        if (drawable.modelMatrix == content.modelMatrices[i])
+            continue;
+        for (const Mat4* model : {&content.modelMatrices[i], &drawable.modelMatrix})
+            changed.include(lightSpaceRect(drawable, *model, lightViewProjection, target.mapWidth(), target.mapHeight()));
+    }
+    return changed;
+}
+
+void remember(const World& world, const SunView& sun, ShadowMapContent& content)
+{
+    content.valid = true;
+    content.lightView = sun.view;
+    content.lightProjection = sun.projection;
+    content.offsetFactor = world.polygonOffsetFactor;
+    content.offsetUnits = world.polygonOffsetUnits;
+    content.modelMatrices.resize(world.drawables.size());
+    for (size_t i = 0; i < world.drawables.size(); ++i)
+        content.modelMatrices[i] = world.drawables[i]->modelMatrix;
+}
+
+// Draws the sun's depth into the map: everywhere, or only inside region
+// (cleared first, then every drawable that reaches into it).
+void drawSunDepth(World& world, const SunView& sun, const TexelRect* region)
+{
+    ShadowMapTarget& shadow = *world.shadowTarget;
+    shadow.bindFramebuffer();
+    shadow.bindTexture();
+    const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
+    glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+
+    if (region) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0);
+    }
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    const Mat4 lightViewProjection = sun.projection * sun.view;
+    for (auto& drawable : world.drawables) {
+        if (region && !region->overlaps(lightSpaceRect(*drawable, drawable->modelMatrix, lightViewProjection,
+                                                       shadow.mapWidth(), shadow.mapHeight())))
+            continue;
+        drawable->renderDepth(program, sun.view, sun.projection);
+    }
+
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    shadow.unbindTexture();
+    shadow.unbindFramebuffer();
+    remember(world, sun, world.shadowContent);
+}
+
+}  // namespace
+
+void shadowPass(World& world)
+{
+    drawSunDepth(world, sunView(world), nullptr);
+}
+
+void updateShadowMap(World& world)
+{
+    const SunView sun = sunView(world);
+    if (!mapIsReusable(world, world.shadowContent, sun)) {
+        drawSunDepth(world, sun, nullptr);
+        return;
+    }
+    const TexelRect changed = changedTexels(world, world.shadowContent, sun.projection * sun.view);
+    if (changed.empty())
+        return;
+    drawSunDepth(world, sun, &changed);
+}
