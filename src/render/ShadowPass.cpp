@@ -30,14 +30,15 @@ bool mapIsReusable(const World& world, const ShadowMapContent& content, const Su
 // The texels whose depth differs between what the map holds and the present placements.
 TexelRect changedTexels(const World& world, const ShadowMapContent& content, const Mat4& lightViewProjection)
 {
-    const ShadowMapTarget& target = *world.shadowTarget;
+    const int width = world.shadowTarget->mapWidth();
+    const int height = world.shadowTarget->mapHeight();
     TexelRect changed;
     for (size_t i = 0; i < world.drawables.size(); ++i) {
         const GraficObject& drawable = *world.drawables[i];
         if (drawable.modelMatrix == content.modelMatrices[i])
             continue;
         for (const Mat4* model : {&content.modelMatrices[i], &drawable.modelMatrix})
-            changed.include(lightSpaceRect(drawable, *model, lightViewProjection, target.mapWidth(), target.mapHeight()));
+            changed.include(lightSpaceRect(drawable, *model, lightViewProjection, width, height));
     }
     return changed;
 }
