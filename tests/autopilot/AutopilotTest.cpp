@@ -22,11 +22,8 @@ const char* const raceReset = "Zeit: --:--:--";
 // fixed frame time; nothing is drawn.
 class Autopilot3Laps : public GlContextTest {
 protected:
-    void SetUp() override
+    void setUpWithContext() override
     {
-        GlContextTest::SetUp();
-        if (HasFatalFailure())
-            return;  // no GL context: nothing below may touch GL
         resetRenderOptions();
         chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
         CaptureStreams quiet;

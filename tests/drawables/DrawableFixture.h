@@ -52,11 +52,8 @@ struct TestWorld : World {
 // Files of a small level in a fresh folder that the test works in.
 class DrawableTest : public GlContextTest {
 protected:
-    void SetUp() override
+    void setUpWithContext() override
     {
-        GlContextTest::SetUp();
-        if (HasFatalFailure())
-            return;  // no GL context: nothing below may touch GL
         inDir = std::make_unique<ScopedChdir>(dir.path);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -6,11 +6,9 @@ namespace {
 
 class PhongShadedTest : public DrawableTest {
 protected:
-    void SetUp() override
+    void setUpWithContext() override
     {
-        DrawableTest::SetUp();
-        if (HasFatalFailure())
-            return;  // no GL context: nothing below may touch GL
+        DrawableTest::setUpWithContext();
         phong = shippedProgram("phong");
         depth = shippedProgram("shadowmap");
         ASSERT_NE(phong->getProgramId(), 0u);

@@ -29,11 +29,9 @@ const Vec2 meshUvs[6] = {{0, 0.9375f}, {0.0625f, 0.9375f}, {0.0625f, 1}, {0, 0.9
 
 class TextTest : public DrawableTest {
 protected:
-    void SetUp() override
+    void setUpWithContext() override
     {
-        DrawableTest::SetUp();
-        if (HasFatalFailure())
-            return;  // no GL context: nothing below may touch GL
+        DrawableTest::setUpWithContext();
         hud = shippedProgram("hud");
         writeTexture("font.tga", {256, 256, 4}, fontPixel);
         writeMaterial("char", Vec4(1.0f), Vec4(1.0f), "font.tga");

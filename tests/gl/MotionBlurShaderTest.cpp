@@ -8,11 +8,9 @@ namespace {
 // when last frame's camera stood elsewhere.
 class MotionBlurShaderTest : public DrawableTest {
 protected:
-    void SetUp() override
+    void setUpWithContext() override
     {
-        DrawableTest::SetUp();
-        if (HasFatalFailure())
-            return;  // no GL context: nothing below may touch GL
+        DrawableTest::setUpWithContext();
         skyProgram = shippedProgram("skybox");
         world.programs[World::MotionBlur] = shippedProgram("motionBlur");
         world.blurTarget = std::make_unique<MotionBlurTarget>();

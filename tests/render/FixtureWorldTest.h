@@ -10,11 +10,8 @@
 // built into a World on a real GL context.
 class FixtureWorldTest : public GlContextTest {
 protected:
-    void SetUp() override
+    void setUpWithContext() override
     {
-        GlContextTest::SetUp();
-        if (HasFatalFailure())
-            return;  // no GL context: nothing below may touch GL
         FixtureLevel level;
         level.objects.push_back({"farbox", "plain", "0 -200 0"});
         level.write(dir);

@@ -6,10 +6,20 @@
 
 // A hidden 1024 x 768 window with an OpenGL 3.0 context and GLEW loaded, as the
 // game makes it. Fails the test loudly when no context can be made: GL tests
-// never skip.
+// never skip. Derived fixtures prepare their GL state in setUpWithContext,
+// which runs only once the context exists.
 class GlContextTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() final
+    {
+        makeContext();
+        if (!HasFatalFailure())
+            setUpWithContext();
+    }
+
+    virtual void setUpWithContext() {}
+
+    void makeContext()
     {
         ASSERT_TRUE(glfwInit()) << "GLFW could not start; is DISPLAY set (Xvfb)?";
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
