@@ -19,8 +19,8 @@
 // World's inline constructor needs the complete types of everything it owns.
 // A world assembled by hand: a camera at (0, 0, 5) looking at the origin with
 // y up, a black lamp (light 0) and a black sun (light 1), no ambient light.
-struct TestWorld : World {
-    TestWorld()
+struct DrawableTestWorld : World {
+    DrawableTestWorld()
     {
         ownedCamera = std::make_unique<Camera>();
         camera = ownedCamera.get();
@@ -154,7 +154,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ScopedChdir> inDir;
-    TestWorld world;
+    DrawableTestWorld world;
 };
 
 inline Rgba white(int, int)
