@@ -7,6 +7,7 @@
 #include <vector>
 #include "Math.h"
 #include "game/Camera.h"
+#include "game/HudTexts.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
 #include "scene/Light.h"
@@ -68,7 +69,7 @@ public:
     double lapStartTime = 0.0;
     double lapTime = 0.0;
     double bestLapTime = DBL_MAX;     // no lap completed yet
-    int32_t textCount = 6;
+    int32_t textCount = hudTextCount;
     Vec3 lastPlayerPosition{0.0f};
     std::array<std::unique_ptr<ShaderProgram>, programCount> programs;
     std::unique_ptr<ShadowMapTarget> shadowTarget;

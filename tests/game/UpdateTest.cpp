@@ -5,6 +5,7 @@
 #include "game/FakeInput.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
+#include "game/HudTexts.h"
 #include "game/TestWorld.h"
 #include "game/Update.h"
 #include "support/CaptureStreams.h"
@@ -114,7 +115,7 @@ TEST_F(FrameUpdate, FallingOffTheTrackRestartsOnTheNextUpdate)
     world = std::make_unique<TestWorld>(Vec3(0.0f, 0.0f, 0.5f), 4.0f);
     frame();
     world->lapCount = 2;
-    world->text(1).setText(0.6f, 0.6f, lapText(2));
+    showHudText(*world, LapText, lapText(2));
     input.hold(GLFW_KEY_UP);
     bool restarted = false;
     for (int i = 0; i < 600 && !restarted; ++i) {
@@ -227,7 +228,7 @@ TEST_F(FrameUpdate, FreeCameraMovesAlongTheEyesAxes)
             EXPECT_NEAR(world->camera->view[c][r], expected[c][r], 1e-5f);
 }
 
-// Scene positions on both sides of the finish line (x = 0, -56 < y < -41).
+// Scene positions on both sides of the finish line.
 const Vec3 beforeLine(0.5f, -50.0f, 0.0f);
 const Vec3 afterLine(-0.5f, -50.0f, 0.0f);
 

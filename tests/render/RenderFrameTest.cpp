@@ -4,6 +4,7 @@
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
 #include "game/RenderOptions.h"
+#include "game/HudTexts.h"
 #include "gl/ShaderProgram.h"
 #include "render/FixtureWorldTest.h"
 #include "render/RenderFrame.h"
@@ -50,7 +51,7 @@ TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
     showObjectCount = false;
     renderFrame(*world, 0.02);
     EXPECT_EQ(world->text(5).text, "");
-    EXPECT_EQ(world->text(5).position, Vec3(-1.2f, 0.4f, 0.0f));
+    EXPECT_EQ(world->text(ObjectCountText).position, Vec3(objectCountX, objectCountY, 0.0f));
 }
 
 TEST_F(RenderFrameTest, EveryOptionRendersWithoutGlErrorsOrBindingMessages)

@@ -9,6 +9,7 @@
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "support/CaptureStreams.h"
+#include "game/HudTexts.h"
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
 #include "support/MatrixNear.h"
@@ -168,22 +169,13 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
     EXPECT_EQ(world->drawableCount, sceneObjects + 6);
     ASSERT_EQ(world->drawables.size(), static_cast<size_t>(sceneObjects + 6));
 
-    const struct {
-        const char* name;
-        const char* text;
-        Vec3 position;
-    } texts[] = {
-        {"text1", "Zeit: 00:00:00", {0.1f, 0.9f, 0.0f}},       {"text2", "Runde: 0", {0.6f, 0.6f, 0.0f}},
-        {"text3", "Bestzeit: --:--:--", {-0.23f, 0.75f, 0.0f}}, {"text4:", "", {-1.2f, 0.9f, 0.0f}},
-        {"text5:", "", {0.0f, 0.0f, 0.0f}},                     {"text6:", "", {-1.2f, 0.9f, 0.0f}},
-    };
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE(texts[k].name);
-        Text& text = world->text(k);
-        EXPECT_EQ(&text, world->drawables[sceneObjects + k].get());
-        EXPECT_EQ(text.getName(), texts[k].name);
-        EXPECT_EQ(text.text, texts[k].text);
-        EXPECT_EQ(text.position, texts[k].position);
+    for (const HudTextSpec& spec : hudTexts) {
+        SCOPED_TRACE(spec.name);
+        Text& text = world->text(spec.index);
+        EXPECT_EQ(&text, world->drawables[sceneObjects + spec.index].get());
+        EXPECT_EQ(text.getName(), spec.name);
+        EXPECT_EQ(text.text, spec.initial);
+        EXPECT_EQ(text.position, Vec3(spec.x, spec.y, 0.0f));
     }
 
     const Camera& camera = *world->camera;
