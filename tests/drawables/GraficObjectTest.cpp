@@ -325,9 +325,9 @@ TEST(DrawablesWithoutContext, CanBeMadeAndDestroyed)
 {
     // The scene reader and the world make drawables before anything is finished.
     auto phong = std::make_unique<PhongShaded>();
-    auto text = std::make_unique<Text>(0.1f, 0.9f, "text1", "Zeit: 00:00:00");
+    auto text = std::make_unique<Text>(0.3f, -0.2f, "text1", "Zeit: 00:00:00");
     EXPECT_EQ(text->name, "text1");
-    EXPECT_EQ(text->position, Vec3(0.1f, 0.9f, 0.0f));
+    EXPECT_EQ(text->position, Vec3(0.3f, -0.2f, 0.0f));
     phong.reset();
     text.reset();
 }
