@@ -8,6 +8,7 @@
 #include "drawables/GraficObject.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
+#include "game/WorldConstruction.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
@@ -33,13 +34,10 @@ struct DrawableTestWorld : World {
         ownedLights.resize(2);
         ownedLights[0].name = "lamp1";
         ownedLights[1].name = "sun";
-        for (Light& light : ownedLights) {
+        for (Light& light : ownedLights)
             light.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-            light.computeMatrices(aspect);
-        }
-        lights = ownedLights.data();
         lightCount = 2;
-        sunIndex = 1;
+        findLights(*this);
     }
 
     void lookFrom(const Vec3& eye, const Vec3& target, const Vec3& up)

@@ -10,6 +10,7 @@
 #include "gl/ShadowMapTarget.h"
 #include "support/CaptureStreams.h"
 #include "game/HudTexts.h"
+#include "game/TestWorld.h"
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
 #include "support/MatrixNear.h"
@@ -214,6 +215,47 @@ TEST_F(WorldConstructionTest, PrintsTheSunOnly)
         << console;
     // The lamp is not printed.
     EXPECT_EQ(console.find("Position: 0, 0, 10"), std::string::npos);
+}
+
+// What the construction steps leave behind whatever the level holds: the same
+// for the game's world and for the test world made from hand-made objects.
+void expectBuiltByTheSteps(const World& world)
+{
+    ASSERT_EQ(world.textCount, hudTextCount);
+    for (const HudTextSpec& spec : hudTexts) {
+        SCOPED_TRACE(spec.name);
+        const Text& text = world.text(spec.index);
+        EXPECT_EQ(text.getName(), spec.name);
+        EXPECT_EQ(text.text, spec.initial);
+        EXPECT_EQ(text.position, Vec3(spec.x, spec.y, 0.0f));
+    }
+    EXPECT_EQ(world.camera, world.ownedCamera.get());
+    EXPECT_TRUE(matricesNear(world.camera->projection, perspectiveDegrees(60.0f, world.aspect, 0.1f, 400.0f)));
+    EXPECT_EQ(world.lights, world.ownedLights.data());
+    EXPECT_EQ(world.sunIndex, world.sunLightIndex);
+    EXPECT_EQ(world.sunLight, &world.ownedLights[world.sunLightIndex]);
+    EXPECT_EQ(world.ambientColor, world.baseAmbientColor);
+    const BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
+                                                  world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
+    EXPECT_EQ(world.vehicle->excludedIndices, excluded);
+    EXPECT_EQ(world.vehicle->sceneObjectCount, world.drawableCount - world.textCount);
+    EXPECT_EQ(world.debugDraw.world, &world);
+    EXPECT_EQ(world.vehicle->getDynamicsWorld()->getDebugDrawer(), &world.debugDraw);
+}
+
+TEST_F(WorldConstructionTest, TheTestWorldIsBuiltByTheGamesSteps)
+{
+    auto world = build(FixtureLevel());
+    ASSERT_NE(world, nullptr) << console;
+    {
+        SCOPED_TRACE("the game's world");
+        expectBuiltByTheSteps(*world);
+    }
+    world.reset();
+    CaptureStreams quiet;
+    TestWorld testWorld;
+    SCOPED_TRACE("the test world");
+    expectBuiltByTheSteps(testWorld);
 }
 
 // A world with nothing loaded, to try initView on a camera alone. (Deriving
