@@ -18,7 +18,7 @@ protected:
     {
         world->turboActive = blurred;
         renderFrame(*world, 0.02);
-        const std::string text = world->text(5).text;
+        const std::string text = world->text(ObjectCountText).text;
         const std::string prefix = "Obj. Count: ";
         EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
         return std::stoi(text.substr(prefix.size()));
@@ -50,7 +50,7 @@ TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
     // Switching the count off empties the text but keeps its place.
     showObjectCount = false;
     renderFrame(*world, 0.02);
-    EXPECT_EQ(world->text(5).text, "");
+    EXPECT_EQ(world->text(ObjectCountText).text, "");
     EXPECT_EQ(world->text(ObjectCountText).position, Vec3(objectCountX, objectCountY, 0.0f));
 }
 
