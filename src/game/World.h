@@ -27,8 +27,9 @@ public:
     static constexpr int32_t programCount = 8;
     enum ProgramIndex { Phong, SkyboxProgram, HudProgram, Wireframe, Shadowmap, DrawDepth, DrawColor, MotionBlur };
 
-    // Throws a C string when a required object or light is missing, and lets
-    // through whatever the readers and loaders throw.
+    // Runs the steps of WorldConstruction.h in order. Throws a C string when a
+    // required object or light is missing, and lets through whatever the
+    // readers and loaders throw.
     World(std::string scenePath, float aspect);
     ~World();
     World(const World&) = delete;
@@ -39,7 +40,7 @@ public:
     void motionBlurPass(double dt);
     void drawBoundingBox(float x, float y, float z, float r);
 
-    // Text k (0..5) of the block at the end of drawables.
+    // Text k of the block at the end of drawables (HudTextIndex).
     Text& text(int k) const;
     GraficObject& drawable(int32_t index) const { return *drawables[index]; }
 
@@ -105,6 +106,6 @@ public:
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive
-    // from World to assemble one by hand.
+    // from World, make its objects by hand and run the construction steps.
     World() = default;
 };
