@@ -6,6 +6,7 @@
 //   kr_bench [--frames N] [--updates N] [--builds N] [--starts N] [--out PATH]
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +15,13 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include "BulletVehicle/BulletVehicle.h"
 #include "ChildProcess.h"
 #include "Figures.h"
+#include "ModeFrames.h"
+#include "PixelFloor.h"
 #include "game/Game.h"
 #include "game/Input.h"
 #include "game/RenderOptions.h"
@@ -155,6 +159,8 @@ struct FrameSamples {
     Samples blurred{"blurred_frame", {}};
     Samples wholeRedrawn{"whole_frame_shadow_map_redrawn", {}};
     Samples empty{"empty_frame", {}};
+    Samples pixelFloor{"pixel_floor", {}};
+    std::vector<Samples> modes;  // one per play mode, in the order of playModes()
 };
 
 // One 1/60 s step of driving, as the game runs before every frame.
@@ -165,6 +171,30 @@ void driveOneFrame(DrivingInput& driving)
     updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
 }
 
+// A whole frame in each play mode. The turbo is set after the update, as the
+// update would end it once the reserve is spent. The modes that move the sun
+// end with an untimed frame that puts it back, so that the next plain frame
+// does not pay for redrawing the map.
+void measureModeFrames(DrivingInput& driving, FrameSamples& s)
+{
+    World& world = *gWorld;
+    const std::vector<PlayMode>& modes = playModes();
+    if (s.modes.empty())
+        for (const PlayMode& mode : modes)
+            s.modes.push_back({mode.name + "_frame", {}});
+    for (size_t m = 0; m < modes.size(); ++m) {
+        modes[m].switchOn(world);
+        driveOneFrame(driving);
+        world.turboActive = modes[m].turbo;
+        s.modes[m].ms.push_back(timed(drawFrame));
+        modes[m].switchOff(world);
+    }
+    driveOneFrame(driving);
+    world.turboActive = false;
+    drawFrame();
+    glFinish();
+}
+
 // Round-robin over the sections, so that load from other processes hits them
 // alike. The game's frames follow an update each, so the snail has moved and
 // its part of the shadow map is redrawn, as while playing.
@@ -172,6 +202,7 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
 {
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
+    PixelFloor pixelFloor(*gWorld);
     for (int i = 0; i < frames; ++i) {
         World& world = *gWorld;
         driveOneFrame(driving);
@@ -195,8 +226,36 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glfwSwapBuffers(window);
         }));
+        s.pixelFloor.ms.push_back(timed([&] { pixelFloor.draw(); }));
+        measureModeFrames(driving, s);
     }
     return s;
+}
+
+// Every mode against the pixel floor and in frames per second; the goals
+// compare turbo and daylight with the plain frame of the same run.
+void addModeFigures(Figures& figures, const FrameSamples& frames)
+{
+    figures.add(frames.pixelFloor);
+    const double floor = frames.pixelFloor.median();
+    double plain = 0.0, turbo = 0.0, daylight = 0.0, highest = 0.0;
+    for (const Samples& mode : frames.modes) {
+        figures.add(mode);
+        const std::string name = mode.key.substr(0, mode.key.size() - std::strlen("_frame"));
+        const double ms = mode.median();
+        figures.addValue("ratio_" + name + "_to_pixel_floor", ms / floor, "x");
+        figures.addValue("fps_" + name, 1000.0 / ms, "fps");
+        highest = std::max(highest, ms);
+        if (name == "plain")
+            plain = ms;
+        else if (name == "turbo")
+            turbo = ms;
+        else if (name == "daylight")
+            daylight = ms;
+    }
+    figures.addValue("ratio_turbo_to_plain", turbo / plain, "x");
+    figures.addValue("ratio_daylight_to_plain", daylight / plain, "x");
+    figures.addValue("ratio_slowest_mode_to_pixel_floor", highest / floor, "x");
 }
 
 Settings parseSettings(int argc, char** argv)
@@ -267,6 +326,7 @@ int main(int argc, char** argv)
     figures.addValue("ratio_blurred_frame_to_floor", frames.blurred.median() / frames.floor.median(), "x");
     figures.addValue("ratio_redrawn_frame_to_floor", frames.wholeRedrawn.median() / frames.floor.median(), "x");
     figures.addValue("ratio_update_to_whole_frame", updates.median() / frames.whole.median(), "x");
+    addModeFigures(figures, frames);
     figures.print();
     if (!figures.write(settings.out)) {
         std::fprintf(stderr, "could not write %s\n", settings.out.c_str());
