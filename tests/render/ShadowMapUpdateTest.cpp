@@ -90,8 +90,8 @@ const Change changes[] = {
      [](World& w) {
          w.sunLight->moveView(Vec3(0.0f), glm::angleAxis(glm::radians(2.0f), Vec3(1.0f, 0.0f, 0.0f)));
      },
-     true},
-    {"polygon offset changes", [](World& w) { w.polygonOffsetFactor += 1.0f; }, true},
+     false},
+    {"polygon offset changes", [](World& w) { w.polygonOffsetFactor += 1.0f; }, false},
     {"map marked stale", [](World& w) { w.shadowContent.valid = false; }, true},
 };
 
@@ -116,9 +116,10 @@ TEST_F(ShadowMapUpdateTest, PatchedMapAndPictureEqualAFullRedraw)
     }
 }
 
-// Depth written by hand into a corner far from the player stays until
-// something moves that needs the whole map.
-TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenTheSunOrTheOffsetChanged)
+// Depth written by hand into a corner far from the player stays until the map
+// is marked stale. A new sun or offset redraws only what the view reads, and
+// the fixture's camera does not read that corner.
+TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenMarkedStale)
 {
     const Window corner{0, 0, 8, 8};
     for (const Change& change : changes) {
