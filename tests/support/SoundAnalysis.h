@@ -47,32 +47,44 @@ inline double rms(const Window& w)
     return w.size() ? std::sqrt(sum / double(w.size())) : 0.0;
 }
 
-// Amplitude of the sine at hz in the window (Goertzel, Hann-windowed): a pure
-// tone of amplitude a reads about a / 2.
-inline double toneLevel(const Window& w, double hz)
+// The window's samples under a Hann taper, which keeps a strong tone from
+// leaking into its neighbours.
+inline std::vector<double> tapered(const Window& w)
 {
+    const double pi = 3.14159265358979323846;
     const size_t n = w.size();
+    std::vector<double> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = (0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(n > 1 ? n - 1 : 1))) * w.samples[w.begin + i];
+    return out;
+}
+
+// Amplitude of the sine at hz in tapered samples (Goertzel): a pure tone of
+// amplitude a reads about a / 2.
+inline double toneLevel(const std::vector<double>& taperedSamples, int rate, double hz)
+{
+    const size_t n = taperedSamples.size();
     if (n < 2)
         return 0.0;
-    const double pi = 3.14159265358979323846;
-    const double k = 2.0 * std::cos(2.0 * pi * hz / w.rate);
+    const double k = 2.0 * std::cos(2.0 * 3.14159265358979323846 * hz / rate);
     double s1 = 0.0, s2 = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(n - 1));
-        const double s = hann * w.samples[w.begin + i] + k * s1 - s2;
+    for (double x : taperedSamples) {
+        const double s = x + k * s1 - s2;
         s2 = s1;
         s1 = s;
     }
-    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
-    return 2.0 * std::sqrt(std::max(power, 0.0)) / double(n);
+    return 2.0 * std::sqrt(std::max(s1 * s1 + s2 * s2 - k * s1 * s2, 0.0)) / double(n);
 }
+
+inline double toneLevel(const Window& w, double hz) { return toneLevel(tapered(w), w.rate, hz); }
 
 // The strongest frequency between lowHz and highHz, searched in 1 Hz steps.
 inline double dominantFrequency(const Window& w, double lowHz, double highHz)
 {
+    const std::vector<double> samples = tapered(w);
     double best = lowHz, bestLevel = -1.0;
     for (double hz = lowHz; hz <= highHz; hz += 1.0) {
-        const double level = toneLevel(w, hz);
+        const double level = toneLevel(samples, w.rate, hz);
         if (level > bestLevel) {
             bestLevel = level;
             best = hz;
