@@ -82,6 +82,11 @@ ReplayReadError decodeReplay(const std::string& bytes, Replay& replay, int& foun
     if (bytes.size() > expected)
         return ReplayReadError::Damaged;
 
+    // The writer never writes -128 (steering is -127..127); a file with it was not written by us.
+    for (uint64_t i = 0; i < tickCount; ++i)
+        if (int8_t(bytes[headerSize + tickCount + i]) == -128)
+            return ReplayReadError::Damaged;
+
     Replay read;
     read.ticks.reserve(tickCount);
     for (uint64_t i = 0; i < tickCount; ++i)

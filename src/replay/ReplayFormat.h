@@ -9,7 +9,7 @@
 //   tick count N          u32
 //   checksum count M      u32, always N / 60 rounded down
 //   N key bytes           bit 0 Up, 1 Down, 2 Left, 3 Right, 4 Space, 5 Left Ctrl, 6 R, 7 Backspace
-//   N steering bytes      signed, analog steering times 127
+//   N steering bytes      signed, analog steering times 127 (-127..127)
 //   M checksums           u64 each
 // and nothing after.
 namespace replayformat {

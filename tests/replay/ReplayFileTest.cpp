@@ -80,6 +80,8 @@ TEST(ReplayFormat, RejectsBrokenFilesWithTheirReason)
         {"last checksum cut", good.substr(0, good.size() - 1), ReplayReadError::CutShort},
         {"ticks cut", good.substr(0, 100), ReplayReadError::CutShort},
         {"a byte too many", good + "x", ReplayReadError::Damaged},
+        {"steering byte -128, which no writer writes", changed(replayformat::headerSize + 150 + 3, char(0x80)),
+         ReplayReadError::Damaged},
     };
     for (const auto& c : cases) {
         Replay read = sampleReplay();
