@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include "audio/Audio.h"
 #include "game/CommandLine.h"
 #include "game/Input.h"
 #include "game/Keys.h"
@@ -110,6 +111,7 @@ bool initGame(const CommandLineOptions& options)
 
     const float aspect = 4.0f / 3.0f;
     gWorld = new World("Scene/track1.scene", aspect);
+    startAudio();
 
     glfwSetKeyCallback(window, keyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
@@ -168,10 +170,13 @@ void stepFrame()
 
     gFrameTime = dt;
     updateWorld(move, rotation, dt);
+    if (gWorld)
+        updateAudio(*gWorld, dt);
 }
 
 void shutdownGame()
 {
+    stopAudio();
     // The world releases GL objects, so it goes while the context still exists.
     delete gWorld;
     gWorld = nullptr;
