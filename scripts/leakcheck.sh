@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the AddressSanitizer build of the game under X for at least FRAMES frames
 # (default 300) with every option key toggled on and off again and some driving,
-# quits with Escape and fails when LeakSanitizer reports a leak that
-# scripts/lsan.supp does not put down to the GL driver or the system libraries.
+# quits with Escape and fails when LeakSanitizer reports a leak, or when a rule
+# of scripts/lsan.supp (the GL driver's libraries) was needed to hide one.
 # Frames are counted by a small preloaded library that wraps glfwSwapBuffers.
 #   scripts/leakcheck.sh [FRAMES]
 set -euo pipefail
@@ -101,6 +101,9 @@ failures=()
 [ $status -eq 0 ] || failures+=("exit code $status")
 [ "$(tail -n 1 "$work/out")" = "Spiel beendet!" ] || failures+=("last line is not \"Spiel beendet!\"")
 grep -q 'ERROR: LeakSanitizer' "$work/err" && failures+=("LeakSanitizer found leaks")
+# The driver's modules stay loaded, so its leftovers stay reachable: any rule
+# of scripts/lsan.supp that was needed here hid something.
+grep -q 'Suppressions used:' "$work/err" && failures+=("suppressions were needed")
 grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/err" && failures+=("sanitizer errors")
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'leakcheck FAILED: %s\n' "${failures[@]}"

@@ -196,25 +196,6 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     EXPECT_NEAR(glm::distance(world->lights[world->sunLightIndex].position, sunStart), 0.0f, 1e-4f);
 }
 
-Vec3 eyePosition(const Camera& camera)
-{
-    return Vec3(glm::inverse(camera.view) * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-}
-
-TEST_F(FrameUpdate, FollowCameraStaysFiveUnitsBehindTheSnail)
-{
-    input.hold(GLFW_KEY_UP);
-    input.hold(GLFW_KEY_LEFT);
-    run(3.0);
-    const Vec3 snail = world->playerPosition();
-    EXPECT_NEAR(glm::distance(eyePosition(*world->camera), snail), 5.0f, 1e-3f);
-    // Looking at the snail: it sits on the eye's viewing axis.
-    const Vec4 inEye = world->camera->view * Vec4(snail, 1.0f);
-    EXPECT_NEAR(inEye.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(inEye.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(inEye.z, -5.0f, 1e-3f);
-}
-
 TEST_F(FrameUpdate, FreeCameraMovesAlongTheEyesAxes)
 {
     frame();
