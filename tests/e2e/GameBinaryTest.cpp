@@ -82,7 +82,8 @@ protected:
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const Screenshot again = session.shot();
         ASSERT_LE(differingPixels(again, rest, {}, roundOff), samePicture)
-            << "idle control pair differs: " << session.savePng(rest, "idle-1") << " " << session.savePng(again, "idle-2");
+            << "idle control pair differs: " << session.savePng(rest, "idle-1") << " "
+            << session.savePng(again, "idle-2");
     }
 
     // Whether the game has drawn into the window: the sky alone is not black.
@@ -109,21 +110,23 @@ protected:
     }
 
     // Waits until the picture differs from `reference` outside the masked parts.
-    bool waitUntilChanged(const Screenshot& reference, Screenshot& now, const std::vector<PixelRect>& masked = {messageBand})
+    bool waitUntilChanged(const Screenshot& reference, Screenshot& now,
+                          const std::vector<PixelRect>& masked = {messageBand})
     {
-        return session.waitForPicture(
-            pictureSeconds,
-            [&](const Screenshot& shot, const Screenshot&) { return differingPixels(shot, reference, masked, roundOff) > changedPicture; },
-            now);
+        const auto changed = [&](const Screenshot& shot, const Screenshot&) {
+            return differingPixels(shot, reference, masked, roundOff) > changedPicture;
+        };
+        return session.waitForPicture(pictureSeconds, changed, now);
     }
 
     // Waits until the picture is `reference` again, outside the masked parts.
-    bool waitUntilSame(const Screenshot& reference, Screenshot& now, const std::vector<PixelRect>& masked = {messageBand})
+    bool waitUntilSame(const Screenshot& reference, Screenshot& now,
+                       const std::vector<PixelRect>& masked = {messageBand})
     {
-        return session.waitForPicture(
-            pictureSeconds,
-            [&](const Screenshot& shot, const Screenshot&) { return differingPixels(shot, reference, masked, roundOff) <= samePicture; },
-            now);
+        const auto same = [&](const Screenshot& shot, const Screenshot&) {
+            return differingPixels(shot, reference, masked, roundOff) <= samePicture;
+        };
+        return session.waitForPicture(pictureSeconds, same, now);
     }
 
     GameSession session{shippedLevel()};
@@ -200,7 +203,9 @@ TEST_F(GameBinaryAtRest, CullingOffChangesTheObjectCountButNotThePicture)
     session.send("key o");
     ASSERT_TRUE(waitUntilChanged(rest, counted)) << session.savePng(counted, "no-count");
     session.send("key F8");
-    ASSERT_TRUE(waitUntilChanged(counted, culledOff, {messageBand, {0, 0, 1024, 190}, {0, 270, 1024, 768}, {520, 0, 1024, 768}}))
+    // Only the count may change: everything but its text is masked here.
+    const std::vector<PixelRect> allButTheCount{{0, 0, 1024, 190}, {0, 270, 1024, 768}, {520, 0, 1024, 768}};
+    ASSERT_TRUE(waitUntilChanged(counted, culledOff, allButTheCount))
         << "the object count did not change: " << session.savePng(culledOff, "same-count");
     EXPECT_LE(differingPixels(culledOff, counted, {messageBand, objectCountText}, roundOff), samePicture)
         << "culling changed the picture: " << session.savePng(counted, "culled") << " "

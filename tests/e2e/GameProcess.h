@@ -266,7 +266,8 @@ public:
     std::string savePng(const Screenshot& picture, const std::string& name)
     {
         const std::filesystem::path raw = logs.path / (name + ".rgb");
-        const std::filesystem::path png = std::filesystem::temp_directory_path() / ("kriechrennen-e2e-" + name + ".png");
+        const std::filesystem::path png =
+            std::filesystem::temp_directory_path() / ("kriechrennen-e2e-" + name + ".png");
         std::ofstream(raw, std::ios::binary) << picture.rgb;
         xserver.run("convert -size 1024x768 -depth 8 rgb:" + raw.string() + " " + png.string());
         return png.string();
