@@ -4,7 +4,7 @@
 
 class World;
 
-// The finish line: the plane x = 0 with -56 < y < -41, crossed toward decreasing x.
+// The finish line of LevelLayout.h, crossed toward decreasing x.
 bool crossesFinishLine(const Vec3& previous, const Vec3& current);
 // Starts, ends and times laps and updates the three lap texts.
 void lapStep(World& world, const Vec3& previous, const Vec3& current);

@@ -12,6 +12,7 @@
 #include "game/Driving.h"
 #include "game/FollowCamera.h"
 #include "game/Game.h"
+#include "game/HudTexts.h"
 #include "game/Input.h"
 #include "game/LapTiming.h"
 #include "game/RenderOptions.h"
@@ -31,10 +32,6 @@ constexpr float fallLimit = -3.0f;
 constexpr double fpsWindowSeconds = 1.0;
 constexpr float daylightStepDegrees = -0.07f;
 constexpr float darkestDaylight = 0.1f;
-
-// Which text of the block at the end of drawables shows what.
-constexpr int fpsText = 3;
-constexpr int messageText = 4;
 
 const Vec3 origin(0.0f);
 const Vec3 unitScale(1.0f);
@@ -130,19 +127,18 @@ void countFrames(World& world)
         out << "FPS: " << world.fpsValue;
         text = out.str();
     }
-    world.text(fpsText).setText(-1.2f, 0.9f, text);
+    showHudText(world, FpsText, text);
 }
 
 void showStatusMessage(World& world, double dt)
 {
-    Text& text = world.text(messageText);
     if (!world.messageActive || world.messageTime <= 0) {
-        text.setText(0.0f, 0.0f, "");
+        showHudText(world, MessageText, "");
         return;
     }
     // Centred: half the glyph advance of 0.14 times the length, at half size.
     const float x = -float(world.message.size() * Text::glyphAdvance * 0.25f);
-    text.setText(x, 0.0f, world.message);
+    world.text(MessageText).setText(x, hudTexts[MessageText].y, world.message);
     world.messageTime -= dt;
 }
 
