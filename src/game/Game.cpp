@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include "audio/Audio.h"
 #include "game/Input.h"
 #include "game/Keys.h"
 #include "game/MemoryTuning.h"
@@ -103,6 +104,7 @@ bool initGame()
 
     const float aspect = 4.0f / 3.0f;
     gWorld = new World("Scene/track1.scene", aspect);
+    startAudio();
 
     glfwSetKeyCallback(window, keyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
@@ -161,10 +163,13 @@ void stepFrame()
 
     gFrameTime = dt;
     updateWorld(move, rotation, dt);
+    if (gWorld)
+        updateAudio(*gWorld, dt);
 }
 
 void shutdownGame()
 {
+    stopAudio();
     // The world releases GL objects, so it goes while the context still exists.
     delete gWorld;
     gWorld = nullptr;

@@ -103,6 +103,7 @@ public:
     double messageTime = 0.0;
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
+    bool soundOn = true;  // the T key; the sound is derived from the rest each frame
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive
