@@ -18,7 +18,9 @@
 #include <unistd.h>
 #include "BulletVehicle/BulletVehicle.h"
 #include "ChildProcess.h"
+#include "autopilot/Autopilot.h"
 #include "Figures.h"
+#include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/Input.h"
 #include "game/RenderOptions.h"
@@ -40,15 +42,15 @@ struct Settings {
     std::string out = "build/bench/figures.txt";
 };
 
-// Holds cursor Up and runs a clock of its own, so that every update sees exactly 1/60 s.
-class DrivingInput : public Input {
-public:
-    bool keyDown(int glfwKey) override { return glfwKey == GLFW_KEY_UP; }
-    double time() override { return now; }
-    double now = 0.0;
-};
+// The keys come from the benchmark and the clock runs on its own, so that
+// every update sees exactly 1/60 s.
+using DrivingInput = FakeInput;
 
 constexpr double frameTime = 1.0 / 60.0;
+// The autopilot's speeds at 1/60 s frames: about a minute for the lap.
+constexpr Autopilot::Limits lapLimits{70.0f, 35.0f};
+// A snail that needs longer than this to reach the next place is stuck.
+constexpr int updatesPerPlaceAtMost = 60 * 60;
 
 double msSince(long long startNs)
 {
@@ -93,8 +95,10 @@ Samples measureStartup(int starts)
     Samples samples{"startup_to_first_frame", {}};
     for (int i = 0; i < starts; ++i) {
         int fds[2];
-        if (pipe(fds) != 0)
-            break;
+        if (pipe(fds) != 0) {
+            std::fprintf(stderr, "start-up run %d: no pipe\n", i + 1);
+            continue;
+        }
         const long long start = monotonicNs();
         ChildProcess child(selfPath(), {"--startup-child", std::to_string(fds[1])}, fds[1]);
         close(fds[1]);
@@ -115,13 +119,15 @@ Samples measureStartup(int starts)
 void measureGameMemory(Figures& figures)
 {
     ChildProcess game(KR_GAME_BINARY, {});
-    if (!game.started())
+    if (!game.started()) {
+        figures.missing("game_peak_memory", "the game did not start");
         return;
+    }
     std::this_thread::sleep_for(std::chrono::seconds(6));
     const long peakKb = game.statusKb("VmHWM");
     const long residentKb = game.statusKb("VmRSS");
-    if (peakKb < 0) {
-        std::fprintf(stderr, "the game ended before its memory could be read\n");
+    if (peakKb < 0 || residentKb < 0) {
+        figures.missing("game_peak_memory", "the game ended before its memory could be read");
         return;
     }
     figures.addValue("game_peak_memory", peakKb / 1024.0, "MB");
@@ -143,6 +149,7 @@ Samples measureWorldConstruction(int builds)
 Samples measureUpdates(DrivingInput& driving, int updates)
 {
     Samples samples{"update_world", {}};
+    driving.hold(GLFW_KEY_UP);
     for (int i = 0; i < updates; ++i) {
         driving.now += frameTime;
         gFrameTime = frameTime;
@@ -202,33 +209,73 @@ struct FrameSamples {
     Samples blurred{"blurred_frame", {}};
     Samples wholeRedrawn{"whole_frame_shadow_map_redrawn", {}};
     Samples empty{"empty_frame", {}};
+    int places = 0;        // rounds taken at their own place on the lap
+    float lapShare = 0.0f; // how far around the lap the last round was
 };
 
-// One 1/60 s step of driving, as the game runs before every frame.
-void driveOneFrame(DrivingInput& driving)
+// One 1/60 s step of driving, as the game runs before every frame; the
+// autopilot chooses the keys.
+void driveOneFrame(DrivingInput& driving, Autopilot& pilot)
 {
+    pilot.chooseKeys(*gWorld);
     driving.now += frameTime;
     gFrameTime = frameTime;
     updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
 }
 
-// Round-robin over the sections, so that load from other processes hits them
-// alike. The game's frames follow an update each, so the snail has moved and
-// its part of the shadow map is redrawn, as while playing.
+// Drives on until the snail has come `points` points along the line from the
+// start; false when it falls off or gets stuck on the way.
+bool driveAlong(DrivingInput& driving, Autopilot& pilot, const CentreLine& line, int points, int& travelled)
+{
+    for (int update = 0; travelled < points; ++update) {
+        if (update >= updatesPerPlaceAtMost || resetRequested)
+            return false;
+        const int before = pilot.progress;
+        driveOneFrame(driving, pilot);
+        if (before >= 0) {
+            const int step = line.wrap(pilot.progress - before + line.size() / 2) - line.size() / 2;
+            travelled += step;
+        }
+    }
+    return true;
+}
+
+// Rounds at `frames` places spread evenly around the lap, reached by the
+// autopilot from the start line: the shadow map, the culling and the blur
+// cost differently on the plateau, in the esses and on the descent. Within a
+// round, round-robin over the sections, so that load from other processes hits
+// them alike. The game's frames follow an update each, so the snail has moved
+// and its part of the shadow map is redrawn, as while playing.
 FrameSamples measureFrames(DrivingInput& driving, int frames)
 {
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
+    resetRequested = true;
+    driving.held.clear();
+    driving.now += frameTime;
+    updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);  // back on the start mark
+    World& start = *gWorld;
+    const CentreLine line(start.drawable(start.trackIndex), snailPosition(start), snailForward(start));
+    Autopilot pilot(line, driving, lapLimits);
+    int travelled = 0;
     for (int i = 0; i < frames; ++i) {
         World& world = *gWorld;
-        driveOneFrame(driving);
+        if (!driveAlong(driving, pilot, line, line.size() * i / frames, travelled)) {
+            std::fprintf(stderr, "the snail got stuck or fell %d points along the lap\n", travelled);
+            break;
+        }
+        // Untimed: this frame redraws the shadow map where the snail was and is now.
+        drawFrame();
+        s.places = i + 1;
+        s.lapShare = float(travelled) / float(line.size());
+        driveOneFrame(driving, pilot);
         world.turboActive = false;
         s.whole.ms.push_back(timed(drawFrame));
-        driveOneFrame(driving);
+        driveOneFrame(driving, pilot);
         world.turboActive = true;
         s.blurred.ms.push_back(timed(drawFrame));
         // What every frame cost before the map kept its unchanged texels.
-        driveOneFrame(driving);
+        driveOneFrame(driving, pilot);
         world.turboActive = false;
         world.shadowContent.valid = false;
         s.wholeRedrawn.ms.push_back(timed(drawFrame));
@@ -275,7 +322,7 @@ int main(int argc, char** argv)
     const Settings settings = parseSettings(argc, argv);
 
     Figures figures;
-    figures.add(measureStartup(settings.starts));
+    figures.add(measureStartup(settings.starts), settings.starts);
     if (settings.starts > 0)
         measureGameMemory(figures);
 
@@ -283,7 +330,6 @@ int main(int argc, char** argv)
     std::ofstream devNull("/dev/null");
     std::streambuf* console = std::cout.rdbuf(devNull.rdbuf());
     DrivingInput driving;
-    setInput(&driving);
     bool failed = false;
     try {
         failed = initGame();
@@ -296,7 +342,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    figures.add(measureWorldConstruction(settings.builds));
+    figures.add(measureWorldConstruction(settings.builds), settings.builds);
     const Samples updates = measureUpdates(driving, settings.updates);
     // Shows that the timed updates really drove the snail.
     const double speed = gWorld->vehicle->getRaycastVehicle()->getCurrentSpeedKmHour();
@@ -304,15 +350,16 @@ int main(int argc, char** argv)
     const Samples ticks = measureTicks(settings.updates);
     measureVerify(figures);
     shutdownGame();
-    setInput(nullptr);
     std::cout.rdbuf(console);
 
-    figures.add(updates);
-    figures.add(ticks);
+    figures.add(updates, settings.updates);
+    figures.add(ticks, settings.updates);
     figures.addValue("speed_after_updates", speed, "km/h");
     for (const Samples* samples :
          {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.wholeRedrawn, &frames.empty})
-        figures.add(*samples);
+        figures.add(*samples, settings.frames);
+    figures.addValue("frame_places_on_the_lap", frames.places, "");
+    figures.addValue("frame_places_lap_share", frames.lapShare * 100.0, "%");
     figures.addValue("ratio_whole_frame_to_floor", frames.whole.median() / frames.floor.median(), "x");
     figures.addValue("ratio_blurred_frame_to_floor", frames.blurred.median() / frames.floor.median(), "x");
     figures.addValue("ratio_redrawn_frame_to_floor", frames.wholeRedrawn.median() / frames.floor.median(), "x");
@@ -323,5 +370,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("figures written to %s\n", settings.out.c_str());
+    if (!figures.problems().empty()) {
+        for (const std::string& problem : figures.problems())
+            std::fprintf(stderr, "benchmark FAILED: %s\n", problem.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -10,6 +10,7 @@ void setHudUniforms(const GraficObject& piece, GLuint program)
     setUniform(program, "model", piece.modelMatrix);
     setUniform(program, "aspect_ratio", piece.world->aspect);
     setUniform(program, "texture_diff1", 1);
+    setUniform(program, "textured", piece.texture ? 1 : 0);
     setUniform(program, "phong_attrib", piece.material.phongAttrib);
 }
 

@@ -9,6 +9,7 @@
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
 #include "game/World.h"
+#include "input/KeyLayout.h"
 #include "render/RenderFrame.h"
 
 World* gWorld = nullptr;
@@ -25,12 +26,12 @@ GLFWwindow* window = nullptr;
 const int windowWidth = 1024;
 const int windowHeight = 768;
 
-void keyCallback(GLFWwindow*, int key, int, int action, int)
+void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
 {
     // The option keys act once per press; GLFW 3 adds repeats we never want.
     if (action == GLFW_REPEAT)
         return;
-    onKey(key, action);
+    onKey(typedKey(key, scancode), action);
 }
 
 bool openWindow(bool visible)
@@ -60,20 +61,14 @@ void setFixedGlState()
 
 bool quitRequested()
 {
-    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(GLFW_KEY_Q) ||
+    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(keyThatTypes('Q')) ||
            (window && glfwWindowShouldClose(window));
-}
-
-bool leftButtonDown()
-{
-    return window && glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
 }
 
 void cursorPosition(int& x, int& y)
 {
     double cx = 0.0, cy = 0.0;
-    if (window)
-        glfwGetCursorPos(window, &cx, &cy);
+    input().cursorPosition(cx, cy);
     x = static_cast<int>(cx);
     y = static_cast<int>(cy);
 }
@@ -142,17 +137,18 @@ void stepFrame()
     const float step = static_cast<float>(dt * 20.0);
     const float turn = static_cast<float>(dt * 7.0);
 
-    // Tested in this order so that the later key of a pair wins.
-    if (input().keyDown(GLFW_KEY_W))
+    // Tested in this order so that the later key of a pair wins; the keys are
+    // the ones typing these letters on the player's layout.
+    if (input().keyDown(keyThatTypes('W')))
         move.z = step;
-    if (input().keyDown(GLFW_KEY_S))
+    if (input().keyDown(keyThatTypes('S')))
         move.z = -step;
-    if (input().keyDown(GLFW_KEY_A))
+    if (input().keyDown(keyThatTypes('A')))
         move.x = step;
-    if (input().keyDown(GLFW_KEY_D))
+    if (input().keyDown(keyThatTypes('D')))
         move.x = -step;
 
-    if (leftButtonDown()) {
+    if (input().leftButtonDown()) {
         int cx = 0, cy = 0;
         cursorPosition(cx, cy);
         gMouseDeltaY = gMouseY - cy;

@@ -7,6 +7,9 @@ public:
     virtual ~Input() = default;
     virtual bool keyDown(int glfwKey) = 0;
     virtual double time() = 0;
+    // The left mouse button, and the cursor in window pixels.
+    virtual bool leftButtonDown() { return false; }
+    virtual void cursorPosition(double& x, double& y) { x = y = 0.0; }
 };
 
 // The current source; never null.

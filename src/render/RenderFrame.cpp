@@ -10,6 +10,7 @@
 #include "game/Input.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
+#include "input/KeyLayout.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
@@ -21,11 +22,11 @@ namespace {
 void pollPolygonOffsetKeys(World& world)
 {
     const struct {
-        int key;
+        char character;  // the key typing it on the player's layout
         float change;
-    } offsetKeys[] = {{GLFW_KEY_MINUS, -0.1f}, {GLFW_KEY_PERIOD, 0.1f}};
+    } offsetKeys[] = {{'-', -0.1f}, {'.', 0.1f}};
     for (const auto& offsetKey : offsetKeys) {
-        if (!input().keyDown(offsetKey.key))
+        if (!input().keyDown(keyThatTypes(offsetKey.character)))
             continue;
         world.polygonOffsetFactor += offsetKey.change;
         std::cout << "polygonoffsetA: " << world.polygonOffsetFactor << std::endl;

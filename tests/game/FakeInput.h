@@ -12,10 +12,18 @@ public:
 
     bool keyDown(int glfwKey) override { return held.count(glfwKey) > 0; }
     double time() override { return now; }
+    bool leftButtonDown() override { return buttonDown; }
+    void cursorPosition(double& x, double& y) override
+    {
+        x = cursorX;
+        y = cursorY;
+    }
 
     void hold(int key) { held.insert(key); }
     void release(int key) { held.erase(key); }
 
     std::set<int> held;
     double now = 0.0;
+    bool buttonDown = false;
+    double cursorX = 0.0, cursorY = 0.0;
 };

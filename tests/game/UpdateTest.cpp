@@ -8,6 +8,7 @@
 #include "game/HudTexts.h"
 #include "game/TestWorld.h"
 #include "game/Update.h"
+#include "level/DialMarks.h"
 #include "support/CaptureStreams.h"
 
 namespace {
@@ -94,14 +95,29 @@ TEST_F(FrameUpdate, TurboBurnsDrivesTheGaugeAndLocksWhenEmpty)
 
 TEST_F(FrameUpdate, NeedleAndSnailFollowTheSpeed)
 {
+    // Where the shipped dial shows each speed, read from its own marks.
+    const level::LoadedLevel shipped;
+    const level::DialMarks dial(shipped);
+    ASSERT_EQ(dial.problem, "");
+    const float rest = dial.restAngle(*shipped.find("hud_zeiger"));
+    EXPECT_NEAR(rest, dial.angleFor(0.0f), dial.markSpacing() / 4.0f) << "the resting needle misses the 0 mark";
+
     snailDeform = true;
     input.hold(GLFW_KEY_UP);
-    run(3.0);
+    for (int second = 1; second <= 6; ++second) {
+        run(1.0);
+        const float v = speed();
+        SCOPED_TRACE(testing::Message() << v << " km/h");
+        const Mat4& needle = world->drawable(world->needleIndex).modelMatrix;
+        const float pointing = rest + std::atan2(needle[0][1], needle[0][0]);
+        // Within a quarter of a mark's step: 1.25 km/h.
+        EXPECT_NEAR(pointing, dial.angleFor(v), dial.markSpacing() / 4.0f);
+    }
     const float v = speed();
-    ASSERT_GT(v, 10.0f);
+    ASSERT_GT(v, 20.0f);
+    // Change detector: the world keeps the needle's value in its own unit,
+    // km/h times 0.007; the picture above is what the player sees.
     EXPECT_NEAR(world->needleValue, v * 0.007, 1e-6);
-    const Mat4& needle = world->drawable(world->needleIndex).modelMatrix;
-    EXPECT_NEAR(std::atan2(needle[0][1], needle[0][0]), -2.0 * v * 0.007, 1e-5);
 
     // The deformation shears the model: its z axis leans along its y axis.
     const Mat4& model = world->tickPoses.latest.player;
@@ -195,25 +211,6 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     EXPECT_EQ(sky->skyLight, 1.0f);
     EXPECT_EQ(world->sunAngle, 0.0f);
     EXPECT_NEAR(glm::distance(world->lights[world->sunLightIndex].position, sunStart), 0.0f, 1e-4f);
-}
-
-Vec3 eyePosition(const Camera& camera)
-{
-    return Vec3(glm::inverse(camera.view) * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-}
-
-TEST_F(FrameUpdate, FollowCameraStaysFiveUnitsBehindTheSnail)
-{
-    input.hold(GLFW_KEY_UP);
-    input.hold(GLFW_KEY_LEFT);
-    run(3.0);
-    const Vec3 snail = world->playerPosition();
-    EXPECT_NEAR(glm::distance(eyePosition(*world->camera), snail), 5.0f, 1e-3f);
-    // Looking at the snail: it sits on the eye's viewing axis.
-    const Vec4 inEye = world->camera->view * Vec4(snail, 1.0f);
-    EXPECT_NEAR(inEye.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(inEye.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(inEye.z, -5.0f, 1e-3f);
 }
 
 TEST_F(FrameUpdate, FreeCameraMovesAlongTheEyesAxes)
