@@ -1,6 +1,7 @@
 // Letter and punctuation keys mean what they type on the player's layout;
 // the other keys keep their place.
 #include <gtest/gtest.h>
+#include "game/TickSource.h"
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
@@ -89,13 +90,15 @@ TEST(KeyLayout, OptionKeysActOnTheKeyThatTypesThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetRenderOptions();
-        resetRequested = false;
+        restartKeyPressed = false;
         KeyWorld world;
         FakeLayout layout(c.names);
         onKey(typedKey(c.key, 0), GLFW_PRESS);
         EXPECT_EQ(snailDeform, c.togglesDeform);
-        EXPECT_EQ(resetRequested, c.restarts);
+        // R is taken by the next tick, so that a replay records it.
+        EXPECT_EQ(restartKeyPressed, c.restarts);
     }
+    restartKeyPressed = false;
     resetRenderOptions();
 }
 
