@@ -8,6 +8,8 @@
 #include "game/Update.h"
 #include "game/World.h"
 #include "render/RenderFrame.h"
+#include "window/FitToFramebuffer.h"
+#include "window/Fullscreen.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -23,12 +25,31 @@ GLFWwindow* window = nullptr;
 const int windowWidth = 1024;
 const int windowHeight = 768;
 
+Fullscreen fullscreen;
+// What the picture is drawn into; on a HiDPI screen more pixels than the window's size.
+int framebufferWidth = windowWidth;
+int framebufferHeight = windowHeight;
+// A minimised window has nothing to draw into; this long it waits for events instead.
+constexpr double minimisedWaitSeconds = 1.0 / 60.0;
+
 void keyCallback(GLFWwindow*, int key, int, int action, int)
 {
     // The option keys act once per press; GLFW 3 adds repeats we never want.
     if (action == GLFW_REPEAT)
         return;
+    if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
+        fullscreen.toggle(window);
+        return;
+    }
     onKey(key, action);
+}
+
+void framebufferSizeCallback(GLFWwindow*, int width, int height)
+{
+    framebufferWidth = width;
+    framebufferHeight = height;
+    if (gWorld)
+        fitToFramebuffer(*gWorld, width, height);
 }
 
 bool openWindow()
@@ -103,6 +124,9 @@ bool initGame()
 
     const float aspect = 4.0f / 3.0f;
     gWorld = new World("Scene/track1.scene", aspect);
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
+    glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
 
     glfwSetKeyCallback(window, keyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
@@ -111,6 +135,10 @@ bool initGame()
 
 void drawFrame()
 {
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) {
+        glfwWaitEventsTimeout(minimisedWaitSeconds);
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderFrame();
     glfwSwapBuffers(window);
