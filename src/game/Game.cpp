@@ -7,6 +7,7 @@
 #include "game/Keys.h"
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
+#include "input/Gamepads.h"
 #include "game/World.h"
 #include "render/RenderFrame.h"
 #include "window/FitToFramebuffer.h"
@@ -81,7 +82,7 @@ void setFixedGlState()
 bool quitRequested()
 {
     return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(GLFW_KEY_Q) ||
-           (window && glfwWindowShouldClose(window));
+           (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
 }
 
 bool leftButtonDown()
@@ -136,6 +137,8 @@ bool initGame(const CommandLineOptions& options)
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
 
     glfwSetKeyCallback(window, keyCallback);
+    loadGamepadMappings();
+    watchGamepads();
     gLastTime = input().time();  // loading time does not count into the first frame
     return false;
 }
