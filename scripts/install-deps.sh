@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev valgrind groff ghostscript python3
+  libopenal-dev sox
 )
 
 missing=()

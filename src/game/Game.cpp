@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include "audio/Audio.h"
 #include "game/CommandLine.h"
 #include "game/Input.h"
 #include "game/Keys.h"
@@ -135,6 +136,7 @@ bool initGame(const CommandLineOptions& options)
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
+    startAudio();
 
     glfwSetKeyCallback(window, keyCallback);
     loadGamepadMappings();
@@ -199,10 +201,13 @@ void stepFrame()
 
     gFrameTime = dt;
     updateWorld(move, rotation, dt);
+    if (gWorld)
+        updateAudio(*gWorld, dt);
 }
 
 void shutdownGame()
 {
+    stopAudio();
     // The world releases GL objects, so it goes while the context still exists.
     delete gWorld;
     gWorld = nullptr;

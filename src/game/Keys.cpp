@@ -34,6 +34,7 @@ const ToggleKey toggleKeys[] = {
     {'O', [] { return &showObjectCount; }, "", ""},
     {'L', [] { return &daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
     {'M', [] { return &snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {'T', [] { return worldFlag(&World::soundOn); }, "Ton AN", "Ton AUS"},
 };
 
 const char* const mipmapTexts[] = {"MipMap: OFF", "MipMap: Near. Neighbor", "MipMap: Linear"};

@@ -104,6 +104,7 @@ public:
     double messageTime = 0.0;
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
+    bool soundOn = true;  // the T key; the sound is derived from the rest each frame
 
     // Game time: only ticks advance it (gameTime = tickCount / 60 s), so
     // stopping the ticks stops the race clock.

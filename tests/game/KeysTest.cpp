@@ -46,6 +46,7 @@ const ToggleCase toggleCases[] = {
     {'O', "O", &showObjectCount, nullptr, "", ""},
     {'L', "L", &daylightCycle, nullptr, "Daylight Cycle ON", "Daylight Cycle OFF"},
     {'M', "M", &snailDeform, nullptr, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {'T', "T", nullptr, &World::soundOn, "Ton AUS", "Ton AN"},
 };
 
 TEST_F(OptionKeys, EachPressTogglesItsSwitchAndNamesTheNewState)

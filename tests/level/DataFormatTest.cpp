@@ -8,7 +8,12 @@ using namespace level;
 
 namespace {
 
-bool isTextFile(const std::string& name) { return name.rfind("Textures/", 0) != 0; }
+bool inFolder(const std::string& name, const char* folder) { return name.rfind(folder, 0) == 0; }
+
+bool isTextFile(const std::string& name)
+{
+    return inFolder(name, "Scene/") || inFolder(name, "Objects/") || inFolder(name, "Materials/");
+}
 
 bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -62,7 +67,7 @@ TEST(LevelData, TexturesAreUncompressedBottomUpTgaWithPowerOfTwoSides)
 {
     int count = 0;
     for (const auto& [name, path] : dataFiles(sourceDir())) {
-        if (isTextFile(name))
+        if (!inFolder(name, "Textures/"))
             continue;
         ++count;
         std::string bytes = readBytes(path);

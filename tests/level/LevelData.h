@@ -11,7 +11,7 @@ namespace level {
 
 namespace fs = std::filesystem;
 
-inline const std::vector<std::string> dataFolders = {"Scene", "Objects", "Materials", "Textures"};
+inline const std::vector<std::string> dataFolders = {"Scene", "Objects", "Materials", "Textures", "Sounds"};
 
 inline fs::path sourceDir() { return KR_SOURCE_DIR; }
 

@@ -16,6 +16,7 @@
 #include "Scenery.h"
 #include "Sky.h"
 #include "Snail.h"
+#include "Sounds.h"
 #include "Textures.h"
 #include "Track.h"
 
@@ -293,6 +294,8 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
     for (const auto& [name, image] : textures)
         writeBytes(out / "Textures" / name, image.tgaBytes());
     writeScene(out / "Scene" / "track1.scene", objects, lights, cameraPosition);
+    for (const auto& [name, bytes] : sounds::all())
+        writeBytes(out / "Sounds" / name, bytes);
 
     std::cout << "track length " << track.length() << ", " << triangles << " triangles in all\n";
     if (!previewDir.empty()) {

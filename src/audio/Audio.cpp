@@ -1,0 +1,28 @@
+#include "audio/Audio.h"
+#include <iostream>
+#include <memory>
+#include "audio/SoundCues.h"
+#include "audio/SoundSystem.h"
+#include "audio/WorldSound.h"
+
+namespace {
+
+std::unique_ptr<SoundSystem> sounds;
+SoundCues cues;
+
+}  // namespace
+
+void startAudio(const std::string& folder)
+{
+    sounds = std::make_unique<SoundSystem>(folder, std::cerr);
+    cues = SoundCues();
+}
+
+void updateAudio(const World& world, double frameSeconds)
+{
+    const SoundMix mix = cues.next(soundSnapshot(world), frameSeconds);
+    if (sounds)
+        sounds->play(mix);
+}
+
+void stopAudio() { sounds.reset(); }

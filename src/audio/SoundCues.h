@@ -1,0 +1,53 @@
+#pragma once
+#include <cfloat>
+#include "Math.h"
+
+// What the sound needs to know of one frame of play, read from the world.
+struct SoundSnapshot {
+    float speedKmh = 0.0f;        // signed: negative while reversing
+    float throttle = 0.0f;        // engine force over its current maximum, 0..1
+    bool turbo = false;           // the turbo burns
+    float grip = 1.0f;            // the weakest grip of the wheels on the ground: 1 holds, less slides
+    Vec3 velocity{0.0f};          // of the chassis, m/s
+    Vec3 position{0.0f};          // of the chassis
+    int lapCount = 0;
+    double bestLapTime = DBL_MAX;
+    bool audible = true;          // sound switched on and the game not paused
+};
+
+enum class Chime { None, Lap, BestLap };
+
+// Levels for one frame: gain and pitch of the three loops, and the one-shots to start now.
+struct SoundMix {
+    bool audible = true;
+    float enginePitch = 1.0f;
+    float engineGain = 0.0f;
+    float turboGain = 0.0f;
+    float skidGain = 0.0f;
+    float thudGain = 0.0f;  // above zero: start the thud at this gain
+    Chime chime = Chime::None;
+};
+
+// Turns each frame's snapshot, and its change since the last frame, into a mix.
+// No clock and no randomness: the same frames give the same mix.
+class SoundCues {
+public:
+    SoundMix next(const SoundSnapshot& now, double frameSeconds);
+
+    // A velocity change above this (m/s within one frame, beyond what gravity
+    // and the engine can do) is a hit.
+    static constexpr float hardHit = 3.0f;
+
+private:
+    float impactOf(const SoundSnapshot& now, double frameSeconds) const;
+
+    bool started = false;
+    SoundSnapshot previous;
+    double sinceThud = 1e9;
+};
+
+// The pure level rules, for tests and for the mix.
+float enginePitch(float speedKmh, float throttle);
+float engineGain(float speedKmh, float throttle);
+float skidGain(float speedKmh, float grip);
+float thudGain(float impact);

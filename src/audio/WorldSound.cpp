@@ -1,0 +1,44 @@
+#include "audio/WorldSound.h"
+#include <algorithm>
+#include <cmath>
+#include "BulletVehicle/BulletVehicle.h"
+#include "audio/SoundCues.h"
+#include "game/World.h"
+
+namespace {
+
+Vec3 toVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+
+// Bullet keeps each wheel's friction use: 1 while it holds, less while it slides.
+float weakestGrip(const btRaycastVehicle& vehicle)
+{
+    float grip = 1.0f;
+    for (int wheel = 0; wheel < vehicle.getNumWheels(); ++wheel) {
+        const btWheelInfo& info = vehicle.getWheelInfo(wheel);
+        if (info.m_raycastInfo.m_isInContact)
+            grip = std::min(grip, float(info.m_skidInfo));
+    }
+    return grip;
+}
+
+}  // namespace
+
+SoundSnapshot soundSnapshot(const World& world)
+{
+    SoundSnapshot snapshot;
+    snapshot.lapCount = world.lapCount;
+    snapshot.bestLapTime = world.bestLapTime;
+    snapshot.turbo = world.turboActive;
+    snapshot.audible = world.soundOn;
+    if (world.maxEngineForce > 0.0f)
+        snapshot.throttle = std::min(std::fabs(world.engineForce) / world.maxEngineForce, 1.0f);
+    if (!world.vehicle || !world.vehicle->getRaycastVehicle())
+        return snapshot;
+    const btRaycastVehicle& vehicle = *world.vehicle->getRaycastVehicle();
+    snapshot.speedKmh = vehicle.getCurrentSpeedKmHour();
+    snapshot.grip = weakestGrip(vehicle);
+    const btRigidBody& chassis = *vehicle.getRigidBody();
+    snapshot.velocity = toVec3(chassis.getLinearVelocity());
+    snapshot.position = toVec3(chassis.getCenterOfMassPosition());
+    return snapshot;
+}

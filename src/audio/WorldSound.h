@@ -1,0 +1,8 @@
+#pragma once
+
+class World;
+struct SoundSnapshot;
+
+// What the sound needs of the world this frame: speed, throttle, turbo, grip,
+// the chassis' motion, the lap count and the best lap, and whether it may be heard.
+SoundSnapshot soundSnapshot(const World& world);

@@ -1,0 +1,219 @@
+// The rules that turn the world's frames into the sound's levels and one-shots.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <vector>
+#include "audio/SoundCues.h"
+
+namespace {
+
+constexpr double frame = 1.0 / 60.0;
+
+// A snail rolling along x at 36 km/h (10 m/s), throttle open.
+SoundSnapshot rolling()
+{
+    SoundSnapshot s;
+    s.speedKmh = 36.0f;
+    s.throttle = 1.0f;
+    s.velocity = Vec3(10.0f, 0.0f, 0.0f);
+    s.position = Vec3(0.0f, 1.0f, 0.0f);
+    s.lapCount = 1;
+    return s;
+}
+
+// The frame after `before`, moved on by its velocity.
+SoundSnapshot after(const SoundSnapshot& before, double dt = frame)
+{
+    SoundSnapshot s = before;
+    s.position += before.velocity * float(dt);
+    return s;
+}
+
+// The mix of the second of two frames.
+SoundMix secondFrame(const SoundSnapshot& first, const SoundSnapshot& second, double dt = frame)
+{
+    SoundCues cues;
+    cues.next(first, dt);
+    return cues.next(second, dt);
+}
+
+}  // namespace
+
+TEST(SoundLevels, EngineSingsHigherAndLouderWithSpeedAndThrottle)
+{
+    EXPECT_FLOAT_EQ(enginePitch(0.0f, 0.0f), 0.6f) << "idle";
+    EXPECT_FLOAT_EQ(enginePitch(-50.0f, 0.0f), enginePitch(50.0f, 0.0f)) << "reversing sings like driving";
+    EXPECT_FLOAT_EQ(enginePitch(1000.0f, 1.0f), 3.0f) << "capped";
+    float lastPitch = 0.0f, lastGain = 0.0f;
+    for (float speed : {0.0f, 10.0f, 40.0f, 80.0f, 120.0f}) {
+        SCOPED_TRACE(speed);
+        EXPECT_GT(enginePitch(speed, 0.0f), lastPitch);
+        EXPECT_GT(enginePitch(speed, 1.0f), enginePitch(speed, 0.0f)) << "throttle lifts the pitch";
+        EXPECT_GE(engineGain(speed, 0.0f), lastGain);
+        EXPECT_GT(engineGain(speed, 1.0f), engineGain(speed, 0.0f));
+        EXPECT_LE(engineGain(speed, 1.0f), 1.0f);
+        lastPitch = enginePitch(speed, 0.0f);
+        lastGain = engineGain(speed, 0.0f);
+    }
+}
+
+TEST(SoundLevels, TyresSquealOnlyWhenSlidingHardAtSpeed)
+{
+    const struct {
+        float speed, grip, gain;
+    } cases[] = {
+        {50.0f, 1.0f, 0.0f},   // holding
+        {50.0f, 0.75f, 0.0f},  // a little slip is no squeal
+        {5.0f, 0.0f, 0.0f},    // spinning up from a standstill
+        {50.0f, 0.45f, 0.35f},
+        {-50.0f, 0.45f, 0.35f},
+        {50.0f, 0.2f, 0.7f},
+        {50.0f, 0.0f, 0.7f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " km/h, grip " << c.grip);
+        EXPECT_NEAR(skidGain(c.speed, c.grip), c.gain, 1e-5f);
+    }
+}
+
+TEST(SoundLevels, ThudGrowsWithTheImpact)
+{
+    EXPECT_EQ(thudGain(0.0f), 0.0f);
+    EXPECT_EQ(thudGain(SoundCues::hardHit - 0.01f), 0.0f);
+    EXPECT_FLOAT_EQ(thudGain(SoundCues::hardHit), 0.25f);
+    EXPECT_GT(thudGain(8.0f), thudGain(5.0f));
+    EXPECT_FLOAT_EQ(thudGain(12.0f), 1.0f);
+    EXPECT_FLOAT_EQ(thudGain(100.0f), 1.0f);
+}
+
+TEST(SoundCues, LoopsFollowTheFrame)
+{
+    SoundSnapshot turbo = rolling();
+    turbo.turbo = true;
+    turbo.grip = 0.2f;
+    const SoundMix mix = SoundCues().next(turbo, frame);
+    EXPECT_FLOAT_EQ(mix.enginePitch, enginePitch(36.0f, 1.0f));
+    EXPECT_FLOAT_EQ(mix.engineGain, engineGain(36.0f, 1.0f));
+    EXPECT_GT(mix.turboGain, 0.0f);
+    EXPECT_FLOAT_EQ(mix.skidGain, skidGain(36.0f, 0.2f));
+    EXPECT_EQ(SoundCues().next(rolling(), frame).turboGain, 0.0f);
+}
+
+TEST(SoundCues, OneShotsComeFromTheChangeSinceTheLastFrame)
+{
+    const SoundSnapshot base = rolling();
+    const struct {
+        const char* what;
+        std::function<SoundSnapshot()> first, second;
+        bool thud;
+        Chime chime;
+    } cases[] = {
+        {"steady driving", [&] { return base; }, [&] { return after(base); }, false, Chime::None},
+        {"a wall stops the snail",
+         [&] { return base; },
+         [&] { SoundSnapshot s = after(base); s.velocity = Vec3(0.0f); return s; }, true, Chime::None},
+        {"full braking is no hit",
+         [&] { return base; },
+         [&] { SoundSnapshot s = after(base); s.velocity.x -= 0.2f; return s; }, false, Chime::None},
+        {"landing from a jump",
+         [&] { SoundSnapshot s = base; s.velocity.y = -8.0f; return s; },
+         [&] { return after(base); }, true, Chime::None},
+        {"a restart moves and stops the snail: no hit",
+         [&] { return base; },
+         [&] { SoundSnapshot s = base; s.position = Vec3(50.0f, 1.0f, 0.0f); s.velocity = Vec3(0.0f); return s; },
+         false, Chime::None},
+        {"the first crossing starts lap 1: no chime",
+         [&] { SoundSnapshot s = base; s.lapCount = 0; return s; }, [&] { return after(base); }, false, Chime::None},
+        {"a lap ends, slower than the best",
+         [&] { SoundSnapshot s = base; s.bestLapTime = 30.0; return s; },
+         [&] { SoundSnapshot s = after(base); s.bestLapTime = 30.0; s.lapCount = 2; return s; }, false, Chime::Lap},
+        {"the first lap ends: a new best",
+         [&] { return base; },
+         [&] { SoundSnapshot s = after(base); s.bestLapTime = 40.0; s.lapCount = 2; return s; }, false,
+         Chime::BestLap},
+        {"a faster lap",
+         [&] { SoundSnapshot s = base; s.lapCount = 3; s.bestLapTime = 40.0; return s; },
+         [&] { SoundSnapshot s = after(base); s.lapCount = 4; s.bestLapTime = 39.5; return s; }, false,
+         Chime::BestLap},
+        {"a restart sets the laps back to 0",
+         [&] { SoundSnapshot s = base; s.lapCount = 3; return s; },
+         [&] { SoundSnapshot s = after(base); s.lapCount = 0; return s; }, false, Chime::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SoundMix mix = secondFrame(c.first(), c.second());
+        EXPECT_EQ(mix.thudGain > 0.0f, c.thud) << mix.thudGain;
+        EXPECT_EQ(mix.chime, c.chime);
+    }
+}
+
+TEST(SoundCues, AHarderHitThudsLouderAndOneCrashThudsOnce)
+{
+    SoundSnapshot stopped = after(rolling());
+    stopped.velocity = Vec3(0.0f);
+    SoundSnapshot slowed = after(rolling());
+    slowed.velocity = Vec3(5.0f, 0.0f, 0.0f);
+    EXPECT_GT(secondFrame(rolling(), stopped).thudGain, secondFrame(rolling(), slowed).thudGain);
+
+    // Bouncing off the wall in the next frames: one thud, then quiet for a moment.
+    SoundCues cues;
+    cues.next(rolling(), frame);
+    std::vector<float> thuds;
+    SoundSnapshot s = rolling();
+    for (int k = 0; k < 30; ++k) {
+        s = after(s);
+        s.velocity = Vec3(k % 2 ? 10.0f : -10.0f, 0.0f, 0.0f);
+        thuds.push_back(cues.next(s, frame).thudGain);
+    }
+    EXPECT_GT(thuds[0], 0.0f);
+    for (int k = 1; k < 17; ++k)
+        EXPECT_EQ(thuds[k], 0.0f) << "frame " << k;
+    EXPECT_GT(*std::max_element(thuds.begin() + 17, thuds.end()), 0.0f) << "a later hit thuds again";
+}
+
+TEST(SoundCues, LongFramesAllowMoreChangeBeforeAHit)
+{
+    // At five frames a second gravity alone changes the velocity by 2 m/s.
+    SoundSnapshot falling = rolling();
+    falling.velocity.y = -2.0f;
+    EXPECT_EQ(secondFrame(rolling(), after(falling, 0.2), 0.2).thudGain, 0.0f);
+}
+
+TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
+{
+    SoundCues cues;
+    cues.next(rolling(), frame);
+    SoundSnapshot muted = after(rolling());
+    muted.audible = false;
+    muted.turbo = true;
+    muted.grip = 0.0f;
+    muted.velocity = Vec3(0.0f);  // a crash
+    muted.lapCount = 2;
+    muted.bestLapTime = 40.0;     // and a best lap
+    const SoundMix silent = cues.next(muted, frame);
+    EXPECT_FALSE(silent.audible);
+    EXPECT_EQ(silent.engineGain, 0.0f);
+    EXPECT_EQ(silent.turboGain, 0.0f);
+    EXPECT_EQ(silent.skidGain, 0.0f);
+    EXPECT_EQ(silent.thudGain, 0.0f);
+    EXPECT_EQ(silent.chime, Chime::None);
+
+    SoundSnapshot back = after(muted);
+    back.audible = true;
+    const SoundMix resumed = cues.next(back, frame);
+    EXPECT_TRUE(resumed.audible);
+    EXPECT_GT(resumed.engineGain, 0.0f);
+    EXPECT_EQ(resumed.chime, Chime::None) << "what happened while muted is not played later";
+    EXPECT_EQ(resumed.thudGain, 0.0f);
+}
+
+TEST(SoundCues, TheFirstFrameHasNoOneShots)
+{
+    SoundSnapshot crash = rolling();
+    crash.lapCount = 5;
+    crash.bestLapTime = 10.0;
+    const SoundMix mix = SoundCues().next(crash, frame);
+    EXPECT_EQ(mix.thudGain, 0.0f);
+    EXPECT_EQ(mix.chime, Chime::None);
+}
