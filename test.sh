@@ -41,15 +41,13 @@ run_ctest() {
 }
 
 stage "build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
+scripts/build.sh
 
 stage "tests"
 run_ctest build "$@"
 
 stage "tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$jobs"
+scripts/build.sh --asan
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -58,8 +56,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 stage "fuzz smoke runs"
 # install-deps.sh installs clang: without it the fuzz stage fails instead of vanishing.
 if command -v clang++ >/dev/null; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_TESTS=OFF >/dev/null
-  cmake --build build-fuzz -j"$jobs"
+  scripts/build.sh --fuzz
   run_ctest build-fuzz "$@"
 else
   echo "no clang++: the fuzz harnesses cannot be built"

@@ -11,8 +11,7 @@ shift || true
 readers=("$@")
 [ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav replay)
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j2 --target "${readers[@]/#/fuzz_}"
+scripts/build.sh --fuzz "${readers[@]/#/fuzz_}"
 
 status=0
 for reader in "${readers[@]}"; do

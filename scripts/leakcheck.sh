@@ -15,8 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec scripts/with-display.sh "$script" "$frames"
 fi
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=ON >/dev/null
-cmake --build build-asan -j2 --target kriechrennen >/dev/null
+scripts/build.sh --asan kriechrennen >/dev/null
 binary=$PWD/build-asan/kriechrennen
 
 work=$(mktemp -d)

@@ -5,8 +5,7 @@
 # (three-laps.txt). Needed only when the rules or the level change.
 set -eu
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2 --target unit_tests
+scripts/build.sh unit_tests
 scripts/with-display.sh build/tests/unit_tests --gtest_also_run_disabled_tests \
     --gtest_filter='GoldenReplay.DISABLED_Record'
 cat tests/data/replays/three-laps.txt

@@ -8,9 +8,12 @@
 #include "game/Keys.h"
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
+#include "input/Gamepads.h"
 #include "game/World.h"
 #include "input/KeyLayout.h"
 #include "render/RenderFrame.h"
+#include "window/FitToFramebuffer.h"
+#include "window/Fullscreen.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -26,12 +29,31 @@ GLFWwindow* window = nullptr;
 const int windowWidth = 1024;
 const int windowHeight = 768;
 
+Fullscreen fullscreen;
+// What the picture is drawn into; on a HiDPI screen more pixels than the window's size.
+int framebufferWidth = windowWidth;
+int framebufferHeight = windowHeight;
+// A minimised window has nothing to draw into; this long it waits for events instead.
+constexpr double minimisedWaitSeconds = 1.0 / 60.0;
+
 void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
 {
     // The option keys act once per press; GLFW 3 adds repeats we never want.
     if (action == GLFW_REPEAT)
         return;
+    if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
+        fullscreen.toggle(window);
+        return;
+    }
     onKey(typedKey(key, scancode), action);
+}
+
+void framebufferSizeCallback(GLFWwindow*, int width, int height)
+{
+    framebufferWidth = width;
+    framebufferHeight = height;
+    if (gWorld)
+        fitToFramebuffer(*gWorld, width, height);
 }
 
 bool openWindow(bool visible)
@@ -62,7 +84,7 @@ void setFixedGlState()
 bool quitRequested()
 {
     return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(keyThatTypes('Q')) ||
-           (window && glfwWindowShouldClose(window));
+           (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
 }
 
 void cursorPosition(int& x, int& y)
@@ -106,15 +128,24 @@ bool initGame(const CommandLineOptions& options)
 
     const float aspect = 4.0f / 3.0f;
     gWorld = new World("Scene/track1.scene", aspect);
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
+    glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
     startAudio();
 
     glfwSetKeyCallback(window, keyCallback);
+    loadGamepadMappings();
+    watchGamepads();
     gLastTime = input().time();  // loading time does not count into the first frame
     return false;
 }
 
 void drawFrame()
 {
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) {
+        glfwWaitEventsTimeout(minimisedWaitSeconds);
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderFrame();
     glfwSwapBuffers(window);

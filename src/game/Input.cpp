@@ -22,6 +22,14 @@ public:
         if (GLFWwindow* window = glfwGetCurrentContext())
             glfwGetCursorPos(window, &x, &y);
     }
+    bool gamepad(GLFWgamepadstate& state) override
+    {
+        // Asked every tick, so a pad plugged in or out is picked up at once.
+        for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick)
+            if (glfwJoystickIsGamepad(joystick) && glfwGetGamepadState(joystick, &state))
+                return true;
+        return false;
+    }
 };
 
 GlfwInput glfwInput;

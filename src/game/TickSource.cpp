@@ -1,6 +1,7 @@
 #include "game/TickSource.h"
 #include <GLFW/glfw3.h>
 #include "game/Input.h"
+#include "input/GamepadDrive.h"
 
 bool restartKeyPressed = false;
 
@@ -32,7 +33,9 @@ TickInput samplePlayerInput()
     in.turbo = keys.keyDown(GLFW_KEY_LEFT_CONTROL);
     in.restart = restartKeyPressed;
     restartKeyPressed = false;
-    return in;
+    GLFWgamepadstate pad;
+    const bool padConnected = keys.gamepad(pad);
+    return gamepadControls().merge(in, padConnected ? &pad : nullptr);
 }
 
 TickSource& tickSource() { return *current; }
