@@ -64,7 +64,8 @@ protected:
         const Mat4 eyeToScene = glm::inverse(world->camera->view);
         const Vec3 eye(eyeToScene * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
         const Vec3 looking = glm::normalize(Vec3(eyeToScene * Vec4(0.0f, 0.0f, -1.0f, 0.0f)));
-        const Vec3 snail = snailPosition(*world);
+        // The camera follows the snail as drawn, between the last two ticks.
+        const Vec3 snail(world->drawable(world->playerIndex).modelMatrix[3]);
         const Vec3 heading = glm::normalize(snailForward(*world));
 
         EXPECT_NEAR(glm::distance(eye, snail), followDistance, 1e-2f);

@@ -215,7 +215,7 @@ const Change changes[] = {
          drive(w, k, 1, {});
      },
      true, false},
-    {"fall", nothing,
+    {"fall", [](World& w, FakeInput& k) { drive(w, k, 30, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
          dropBelowTheIsland(w);
          drive(w, k, 1, {});
@@ -224,7 +224,7 @@ const Change changes[] = {
     {"restart after a fall", [](World& w, FakeInput& k) { drive(w, k, 30, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
          dropBelowTheIsland(w);
-         drive(w, k, 2, {});
+         drive(w, k, 3, {});  // drop, restart, and the frame that draws the restart
      },
      true, false},
     {"sun turns", nothing,
