@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/RenderOptions.h"
+#include "game/TickSource.h"
 #include "game/World.h"
 
 namespace {
@@ -67,7 +68,8 @@ void onKey(int key, int action)
         return;
     }
     if (key == 'R') {
-        resetRequested = true;
+        // Taken by the next tick, so that a replay records it.
+        restartKeyPressed = true;
         return;
     }
     for (const ToggleKey& entry : toggleKeys) {
