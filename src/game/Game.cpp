@@ -8,6 +8,7 @@
 #include "game/Update.h"
 #include "game/World.h"
 #include "render/RenderFrame.h"
+#include "replay/Records.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -102,7 +103,9 @@ bool initGame()
     setFixedGlState();
 
     const float aspect = 4.0f / 3.0f;
-    gWorld = new World("Scene/track1.scene", aspect);
+    const std::string scenePath = "Scene/track1.scene";
+    gWorld = new World(scenePath, aspect);
+    startRecords(*gWorld, scenePath, true);
 
     glfwSetKeyCallback(window, keyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame

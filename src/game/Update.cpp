@@ -11,6 +11,7 @@
 #include "game/Tick.h"
 #include "game/TickSource.h"
 #include "game/World.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
     if (!runDueTicks(world, dt))
         gRunning = false;
     blendLatestTicks(world);
+    placeGhost(world);
 
     // The status message and the frame counter are about the screen, so they
     // keep the wall clock.
