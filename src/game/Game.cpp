@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include "game/CommandLine.h"
 #include "game/Input.h"
 #include "game/Keys.h"
 #include "game/MemoryTuning.h"
@@ -32,8 +33,9 @@ void keyCallback(GLFWwindow*, int key, int, int action, int)
     onKey(key, action);
 }
 
-bool openWindow()
+bool openWindow(bool visible)
 {
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -78,11 +80,13 @@ void cursorPosition(int& x, int& y)
 
 }  // namespace
 
-bool initGame()
+bool initGame() { return initGame(CommandLineOptions{}); }
+
+bool initGame(const CommandLineOptions& options)
 {
     prepareHeapForLargeBuffers();
     glfwInit();  // a failure shows up as a window that cannot be opened
-    if (!openWindow()) {
+    if (!openWindow(options.verifyPath.empty())) {
         std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;
         glfwTerminate();
         return true;
@@ -99,6 +103,9 @@ bool initGame()
     }
     glGetError();  // glewInit may leave an error flag behind
 
+    // Wait for the display unless a rate was asked for; a driver left to its
+    // default may run thousands of frames a second.
+    glfwSwapInterval(options.fps == CommandLineOptions::vsyncFps ? 1 : 0);
     glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     setFixedGlState();
 

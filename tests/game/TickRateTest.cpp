@@ -4,6 +4,7 @@
 #include <cstring>
 #include "game/FakeInput.h"
 #include "game/Game.h"
+#include "game/LapTiming.h"
 #include "game/TestWorld.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
@@ -142,6 +143,20 @@ TEST_F(TickPacing, FrameDrawsTheSnailBetweenTheLastTwoTicks)
     // The next tick starts from its own pose, not from the blend.
     frame(0.5 * tickSeconds);
     EXPECT_EQ(Vec3(world.tickPoses.previous.player[3]), latest);
+}
+
+TEST_F(TickPacing, LapCrossingIsPlacedInsideItsTick)
+{
+    frame(tickSeconds);
+    // A quarter of the tick's way to the line, then three quarters beyond it.
+    world.gameTime = 10.0;
+    lapStep(world, Vec3(0.25f, -50.0f, 0.0f), Vec3(-0.75f, -50.0f, 0.0f));
+    EXPECT_DOUBLE_EQ(world.lapStartTime, 10.0 - 0.75 * tickSeconds);
+    world.gameTime = 40.0;
+    lapStep(world, Vec3(0.6f, -50.0f, 0.0f), Vec3(-0.4f, -50.0f, 0.0f));
+    EXPECT_NEAR(world.lastLapTime, 30.0 + 0.35 * tickSeconds, 1e-6);
+    EXPECT_EQ(world.bestLapTime, world.lastLapTime);
+    EXPECT_EQ(world.lapCount, 2);
 }
 
 }  // namespace
