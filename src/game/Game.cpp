@@ -112,7 +112,7 @@ bool initGame(const CommandLineOptions& options)
     const float aspect = 4.0f / 3.0f;
     const std::string scenePath = "Scene/track1.scene";
     gWorld = new World(scenePath, aspect);
-    startRecords(*gWorld, scenePath, true);
+    startRecords(*gWorld, scenePath, !options.noRecords);
 
     glfwSetKeyCallback(window, keyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
