@@ -21,7 +21,7 @@ Vec4 placementOf(const GraficObject& object)
 }  // namespace
 
 BulletVehicle::BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* sceneObjects_,
-                             int32_t sceneObjectCount_, const int32_t* excludedIndices_,
+                             int32_t sceneObjectCount_, const ExcludedIndices& excludedIndices_,
                              GraficObject* playerObject_)
     : playerObject(playerObject_),
       sceneObjects(sceneObjects_),
@@ -57,8 +57,8 @@ BulletVehicle::~BulletVehicle()
 
 bool BulletVehicle::isCollidable(int32_t index, const std::string& name) const
 {
-    const int32_t* excludedEnd = excludedIndices + excludedCount;
-    if (std::find(excludedIndices, excludedEnd, index) != excludedEnd)
+    const auto excludedEnd = excludedIndices.begin() + excludedCount;
+    if (std::find(excludedIndices.begin(), excludedEnd, index) != excludedEnd)
         return false;
     // Trees stand beside the track; the snail drives through their foliage.
     return name.find("baum") == std::string::npos;

@@ -1,5 +1,6 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +11,12 @@ class GraficObject;
 // and the snail as a raycast vehicle on four wheels. Physics has y up.
 class BulletVehicle {
 public:
-    // excludedIndices (six entries) need only live until buildWorld returns.
+    // The player and the five HUD and sky pieces: scene objects that never collide.
+    using ExcludedIndices = std::array<int32_t, 6>;
+
+    // Keeps its own copy of excludedIndices; sceneObjects must outlive it.
     BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* sceneObjects,
-                  int32_t sceneObjectCount, const int32_t* excludedIndices,
+                  int32_t sceneObjectCount, const ExcludedIndices& excludedIndices,
                   GraficObject* playerObject);
     virtual ~BulletVehicle();
     BulletVehicle(const BulletVehicle&) = delete;
@@ -31,8 +35,8 @@ public:
     GraficObject* playerObject;
     const std::vector<std::unique_ptr<GraficObject>>* sceneObjects;
     int32_t sceneObjectCount;
-    const int32_t* excludedIndices;
-    int32_t excludedCount = 6;
+    ExcludedIndices excludedIndices;
+    int32_t excludedCount = int32_t(ExcludedIndices().size());
     float wheelRadius = 0.4f;
     float wheelWidth = 0.1f;
     float wheelFriction = 3.0f;

@@ -1,11 +1,10 @@
 #include "game/FollowCamera.h"
+#include "LevelLayout.h"
 #include "game/ChassisPose.h"
 #include "game/World.h"
 
 namespace {
 
-// The model's heading is measured from a different zero than the camera's.
-constexpr double headingOffset = 88.0;
 constexpr float followDistance = 5.0f;
 
 }  // namespace
@@ -17,7 +16,7 @@ Vec3 sceneUpInEye(const World& world)
 
 void followCamera(World& world, const ChassisPose& pose, const Vec4& playerPosition, const Vec3& sceneUp)
 {
-    const float h = float(pose.heading - headingOffset);
+    const float h = float(pose.heading - snailHeadingOffsetDegrees);
     const double headingChange = h + world.cameraHeading;
     const double pitchChange = world.cameraPitch - pose.pitch;
     world.cameraHeading = -h;

@@ -1,19 +1,11 @@
 #include "game/LapTiming.h"
+#include "LevelLayout.h"
 #include "drawables/Text.h"
+#include "game/HudTexts.h"
 #include "game/Tick.h"
 #include "game/World.h"
 
 namespace {
-
-// The finish line across the start straight, in scene coordinates.
-constexpr float lineX = 0.0f;
-constexpr float lineMinY = -56.0f;
-constexpr float lineMaxY = -41.0f;
-
-// Where the three lap texts sit on the HUD.
-const Vec2 timeTextAt(0.1f, 0.9f);
-const Vec2 lapTextAt(0.6f, 0.6f);
-const Vec2 bestTextAt(-0.23f, 0.75f);
 
 std::string twoDigits(long long value)
 {
@@ -24,14 +16,15 @@ std::string twoDigits(long long value)
 
 bool crossesFinishLine(const Vec3& previous, const Vec3& current)
 {
-    const bool wasBeforeLine = previous.x > lineX && previous.y > lineMinY && previous.y < lineMaxY;
-    return wasBeforeLine && current.x < lineX;
+    const bool wasBeforeLine =
+        previous.x > finishLineX && previous.y > finishLineMinY && previous.y < finishLineMaxY;
+    return wasBeforeLine && current.x < finishLineX;
 }
 
 double crossingFraction(const Vec3& previous, const Vec3& current)
 {
-    const double before = double(previous.x) - lineX;
-    const double after = double(current.x) - lineX;
+    const double before = double(previous.x) - finishLineX;
+    const double after = double(current.x) - finishLineX;
     if (!(before > 0.0) || !(after < 0.0))
         return 1.0;
     return before / (before - after);
@@ -50,7 +43,7 @@ void lapStep(World& world, const Vec3& previous, const Vec3& current)
             world.lastLapTime = lap;
             if (lap < world.bestLapTime) {
                 world.bestLapTime = lap;
-                world.text(2).setText(bestTextAt.x, bestTextAt.y, "Bestzeit: " + formatTime(lap));
+                showHudText(world, BestLapText, "Bestzeit: " + formatTime(lap));
             }
             world.lapCount += 1;
         }
@@ -60,8 +53,8 @@ void lapStep(World& world, const Vec3& previous, const Vec3& current)
     if (world.lapCount <= 0)
         return;
     world.lapTime = world.gameTime - world.lapStartTime;
-    world.text(0).setText(timeTextAt.x, timeTextAt.y, "Zeit: " + formatTime(world.lapTime));
-    world.text(1).setText(lapTextAt.x, lapTextAt.y, lapText(world.lapCount));
+    showHudText(world, TimeText, "Zeit: " + formatTime(world.lapTime));
+    showHudText(world, LapText, lapText(world.lapCount));
 }
 
 std::string formatTime(double seconds)

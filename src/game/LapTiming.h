@@ -4,7 +4,7 @@
 
 class World;
 
-// The finish line: the plane x = 0 with -56 < y < -41, crossed toward decreasing x.
+// The finish line of LevelLayout.h, crossed toward decreasing x.
 bool crossesFinishLine(const Vec3& previous, const Vec3& current);
 // Where between previous (0) and current (1) the snail met the line's plane;
 // 1 when the two do not lie on either side of it.

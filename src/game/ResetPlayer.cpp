@@ -3,6 +3,7 @@
 #include "drawables/Text.h"
 #include "game/ChassisPose.h"
 #include "game/FollowCamera.h"
+#include "game/HudTexts.h"
 #include "game/LapTiming.h"
 #include "game/World.h"
 
@@ -11,9 +12,9 @@
 void World::resetPlayer()
 {
     vehicle->resetVehicle();
-    text(0).setText(0.1f, 0.9f, "Zeit: --:--:--");
+    showHudText(*this, TimeText, "Zeit: --:--:--");
     lapCount = 0;
-    text(1).setText(0.6f, 0.6f, lapText(lapCount));
+    showHudText(*this, LapText, lapText(lapCount));
     freeCamera = false;
 
     const Vec4 placement = drawable(playerIndex).modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);

@@ -7,6 +7,7 @@
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
 #include "game/Game.h"
+#include "game/HudTexts.h"
 #include "game/Input.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr double fpsWindowSeconds = 1.0;
 // Frame times are sums of clock readings; a tick due within this much is due now.
 constexpr double tickTolerance = 1e-9;
-
-// Which text of the block at the end of drawables shows what.
-constexpr int fpsText = 3;
-constexpr int messageText = 4;
 
 void countFrames(World& world)
 {
@@ -38,19 +35,18 @@ void countFrames(World& world)
         out << "FPS: " << world.fpsValue;
         text = out.str();
     }
-    world.text(fpsText).setText(-1.2f, 0.9f, text);
+    showHudText(world, FpsText, text);
 }
 
 void showStatusMessage(World& world, double dt)
 {
-    Text& text = world.text(messageText);
     if (!world.messageActive || world.messageTime <= 0) {
-        text.setText(0.0f, 0.0f, "");
+        showHudText(world, MessageText, "");
         return;
     }
     // Centred: half the glyph advance of 0.14 times the length, at half size.
     const float x = -float(world.message.size() * Text::glyphAdvance * 0.25f);
-    text.setText(x, 0.0f, world.message);
+    world.text(MessageText).setText(x, hudTexts[MessageText].y, world.message);
     world.messageTime -= dt;
 }
 

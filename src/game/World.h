@@ -9,6 +9,7 @@
 #include "game/Camera.h"
 #include "game/TickPoses.h"
 #include "replay/RecordsInPlay.h"
+#include "game/HudTexts.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
 #include "scene/Light.h"
@@ -28,8 +29,9 @@ public:
     static constexpr int32_t programCount = 8;
     enum ProgramIndex { Phong, SkyboxProgram, HudProgram, Wireframe, Shadowmap, DrawDepth, DrawColor, MotionBlur };
 
-    // Throws a C string when a required object or light is missing, and lets
-    // through whatever the readers and loaders throw.
+    // Runs the steps of WorldConstruction.h in order. Throws a C string when a
+    // required object or light is missing, and lets through whatever the
+    // readers and loaders throw.
     World(std::string scenePath, float aspect);
     ~World();
     World(const World&) = delete;
@@ -40,7 +42,7 @@ public:
     void motionBlurPass(double dt);
     void drawBoundingBox(float x, float y, float z, float r);
 
-    // Text k (0..5) of the block at the end of drawables.
+    // Text k of the block at the end of drawables (HudTextIndex).
     Text& text(int k) const;
     GraficObject& drawable(int32_t index) const { return *drawables[index]; }
 
@@ -70,7 +72,7 @@ public:
     double lapStartTime = 0.0;
     double lapTime = 0.0;
     double bestLapTime = DBL_MAX;     // no lap completed yet
-    int32_t textCount = 6;
+    int32_t textCount = hudTextCount;
     Vec3 lastPlayerPosition{0.0f};
     std::array<std::unique_ptr<ShaderProgram>, programCount> programs;
     std::unique_ptr<ShadowMapTarget> shadowTarget;
@@ -115,6 +117,6 @@ public:
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive
-    // from World to assemble one by hand.
+    // from World, make its objects by hand and run the construction steps.
     World() = default;
 };

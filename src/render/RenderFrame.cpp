@@ -6,6 +6,7 @@
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
 #include "game/Game.h"
+#include "game/HudTexts.h"
 #include "game/Input.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
@@ -87,7 +88,7 @@ void drawBoundingBoxes(World& world)
 void updateObjectCountText(World& world, int drawnObjectCount)
 {
     const std::string text = showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
-    world.text(world.textCount - 1).setText(-1.2f, 0.4f, text);
+    world.text(ObjectCountText).setText(objectCountX, objectCountY, text);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "scene/Light.h"
 #include <iostream>
+#include "LevelLayout.h"
 
 void Light::computeMatrices(float aspect_)
 {
@@ -11,7 +12,7 @@ void Light::computeMatrices(float aspect_)
     turn = rotateDegrees(turn, -rotation.z, Vec3(0, 0, 1));
     lightMatrix = turn * glm::translate(Mat4(1.0f), -position);
     // The frustum that the sun's shadow map covers.
-    lightProjectionMatrix = perspectiveDegrees(75.0f, aspect, 70.0f, 288.0f);
+    lightProjectionMatrix = perspectiveDegrees(sunFieldOfViewDegrees, aspect, sunNear, sunFar);
     matricesReady = true;
 }
 

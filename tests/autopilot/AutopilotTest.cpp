@@ -6,6 +6,7 @@
 #include "autopilot/Autopilot.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
+#include "game/HudTexts.h"
 #include "game/LapTiming.h"
 #include "game/RenderOptions.h"
 #include "game/Update.h"
@@ -86,11 +87,11 @@ protected:
                                          << snailPosition(*world).y << ", " << snailPosition(*world).z;
             ASSERT_LT(pilot.worstDeviation, line->halfWidth(pilot.progress) + 1.0f) << "the snail left the road";
             if (lastLap > 0) {
-                ASSERT_NE(world->text(0).text, raceReset) << "the race restarted";
+                ASSERT_NE(world->text(TimeText).text, raceReset) << "the race restarted";
             }
             if (world->lapCount != lastLap) {
                 lastLap = world->lapCount;
-                laps.push_back({world->lapCount, world->bestLapTime, world->text(1).text, world->text(2).text});
+                laps.push_back({world->lapCount, world->bestLapTime, world->text(LapText).text, world->text(BestLapText).text});
             }
         }
         std::printf("frame time %.4f s: laps driven, best lap %.2f s, worst deviation from the centre %.2f units\n",
@@ -127,9 +128,9 @@ protected:
         const Vec3 at = snailPosition(*world);
         ASSERT_TRUE(restarted) << "driving off the island never restarted the race; the snail is at " << at.x << ", "
                                << at.y << ", " << at.z << ", within 2 units of " << objectsNear(*world, at, 2.0f);
-        EXPECT_EQ(world->text(0).text, raceReset);
+        EXPECT_EQ(world->text(TimeText).text, raceReset);
         EXPECT_EQ(world->lapCount, 0);
-        EXPECT_EQ(world->text(1).text, "Runde: 0");
+        EXPECT_EQ(world->text(LapText).text, "Runde: 0");
         EXPECT_LT(glm::distance(snailPosition(*world), start), 1e-3f) << "back on the start mark";
     }
 

@@ -8,6 +8,7 @@
 #include "drawables/GraficObject.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
+#include "game/WorldConstruction.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
@@ -19,8 +20,8 @@
 // World's inline constructor needs the complete types of everything it owns.
 // A world assembled by hand: a camera at (0, 0, 5) looking at the origin with
 // y up, a black lamp (light 0) and a black sun (light 1), no ambient light.
-struct TestWorld : World {
-    TestWorld()
+struct DrawableTestWorld : World {
+    DrawableTestWorld()
     {
         ownedCamera = std::make_unique<Camera>();
         camera = ownedCamera.get();
@@ -33,13 +34,10 @@ struct TestWorld : World {
         ownedLights.resize(2);
         ownedLights[0].name = "lamp1";
         ownedLights[1].name = "sun";
-        for (Light& light : ownedLights) {
+        for (Light& light : ownedLights)
             light.color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-            light.computeMatrices(aspect);
-        }
-        lights = ownedLights.data();
         lightCount = 2;
-        sunIndex = 1;
+        findLights(*this);
     }
 
     void lookFrom(const Vec3& eye, const Vec3& target, const Vec3& up)
@@ -154,7 +152,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ScopedChdir> inDir;
-    TestWorld world;
+    DrawableTestWorld world;
 };
 
 inline Rgba white(int, int)

@@ -39,9 +39,9 @@ const char* const mixedMesh =
     "f 3/1/2 1/2/3 2/3/1\r\n"
     "f 4/3/3 3/2/2 1/1/1\r\n";
 
-}  // namespace
-
 class GraficObjectTest : public DrawableTest {};
+
+}  // namespace
 
 TEST_F(GraficObjectTest, FinishReadsMaterialTextureAndMeshInOrder)
 {
@@ -196,7 +196,7 @@ TEST(GraficObjectFrustum, CullsSpheresWhollyOutsideTheViewVolume)
 {
     // Camera at the origin looking down -z; near 1, far 100, 90 degrees up and
     // down, square aspect: the side planes are the diagonals x = ±z, y = ±z.
-    TestWorld world;
+    DrawableTestWorld world;
     world.camera->view = Mat4(1.0f);
     world.camera->near = 1.0f;
     world.camera->far = 100.0f;
@@ -244,7 +244,7 @@ TEST(GraficObjectFrustum, CullsSpheresWhollyOutsideTheViewVolume)
 
 TEST(GraficObjectFrustum, AMeshWithoutPositionsIsNeverCulled)
 {
-    TestWorld world;
+    DrawableTestWorld world;
     CountingObject object;
     object.world = &world;
     object.computeBoundingSphere();
@@ -325,9 +325,9 @@ TEST(DrawablesWithoutContext, CanBeMadeAndDestroyed)
 {
     // The scene reader and the world make drawables before anything is finished.
     auto phong = std::make_unique<PhongShaded>();
-    auto text = std::make_unique<Text>(0.1f, 0.9f, "text1", "Zeit: 00:00:00");
+    auto text = std::make_unique<Text>(0.3f, -0.2f, "text1", "Zeit: 00:00:00");
     EXPECT_EQ(text->name, "text1");
-    EXPECT_EQ(text->position, Vec3(0.1f, 0.9f, 0.0f));
+    EXPECT_EQ(text->position, Vec3(0.3f, -0.2f, 0.0f));
     phong.reset();
     text.reset();
 }

@@ -68,7 +68,7 @@ const Vec4 background(0.0f, 0.0f, 1.0f, 1.0f);
 
 TEST_F(TextTest, FinishBuildsTheCharMeshUnderItsOwnName)
 {
-    Text line(0.1f, 0.9f, "text1", "Zeit: 00:00:00");
+    Text line(0.3f, -0.2f, "text1", "Zeit: 00:00:00");
     CaptureStreams capture;
     line.finish(world, hud.get());
     EXPECT_EQ(capture.stdoutText(),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "LevelLayout.h"
 #include "game/LapTiming.h"
 
 namespace {
@@ -14,8 +15,8 @@ const CrossingCase crossingCases[] = {
     {"across toward -x inside the line", {0.5f, -50.0f, 0.0f}, {-0.5f, -50.0f, 0.0f}, true},
     {"only the previous y counts", {0.5f, -50.0f, 0.0f}, {-0.5f, -70.0f, 0.0f}, true},
     {"toward +x", {-0.5f, -50.0f, 0.0f}, {0.5f, -50.0f, 0.0f}, false},
-    {"previous y on the upper end", {0.5f, -41.0f, 0.0f}, {-0.5f, -41.0f, 0.0f}, false},
-    {"previous y on the lower end", {0.5f, -56.0f, 0.0f}, {-0.5f, -56.0f, 0.0f}, false},
+    {"previous y on the upper end", {0.5f, finishLineMaxY, 0.0f}, {-0.5f, finishLineMaxY, 0.0f}, false},
+    {"previous y on the lower end", {0.5f, finishLineMinY, 0.0f}, {-0.5f, finishLineMinY, 0.0f}, false},
     {"beside the line", {0.5f, -30.0f, 0.0f}, {-0.5f, -50.0f, 0.0f}, false},
     {"previous exactly on the line", {0.0f, -50.0f, 0.0f}, {-0.5f, -50.0f, 0.0f}, false},
     {"current exactly on the line", {0.5f, -50.0f, 0.0f}, {0.0f, -50.0f, 0.0f}, false},

@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
-#include <cfloat>
 #include <memory>
 #include <string>
 #include <vector>
 #include "game/Game.h"
 #include "game/RenderOptions.h"
+#include "game/WorldConstruction.h"
 #include "game/WorldParts.h"
 
 // A drawable that is only a mesh: no files, no GL.
@@ -52,7 +52,9 @@ inline std::vector<MeshObject::Triangle> flatRectangle(float minX, float minY, f
 
 // The smallest world the frame update runs on: a flat track of
 // trackHalfSize around the origin, the snail at start, the HUD pieces, two
-// lights, a camera and the six texts. Installs itself as gWorld.
+// lights, a camera and the six texts. Hand-made objects take the place of the
+// scene file and need no GL; the rest is built by the game's own steps.
+// Installs itself as gWorld.
 class TestWorld : public World {
 public:
     explicit TestWorld(const Vec3& start = Vec3(0.0f, 0.0f, 0.5f), float trackHalfSize = 100.0f,
@@ -61,51 +63,33 @@ public:
         resetRenderOptions();
         aspect = 4.0f / 3.0f;
         ownedCamera = std::make_unique<Camera>();
-        camera = ownedCamera.get();
-        camera->position = Vec3(0.0f, 0.0f, 10.0f);
-        initView();
-
+        ownedCamera->position = Vec3(0.0f, 0.0f, 10.0f);
         baseAmbientColor = Vec4(0.4f, 0.4f, 0.4f, 1.0f);
-        ambientColor = baseAmbientColor;
         ownedLights.resize(2);
         ownedLights[0].name = "sun";
         ownedLights[0].position = Vec3(0.0f, -50.0f, 150.0f);
         ownedLights[1].name = "lamp1";
         ownedLights[1].position = Vec3(0.0f, 0.0f, 20.0f);
-        for (Light& light : ownedLights)
-            light.computeMatrices(aspect);
-        lights = ownedLights.data();
         lightCount = 2;
-        sunLightIndex = sunIndex = 0;
-        sunLight = &ownedLights[0];
-        lampIndex = 1;
 
         add("track", std::make_unique<MeshObject>(
                          "track", Vec3(0.0f), flatRectangle(-trackHalfSize, -trackHalfSize, trackHalfSize, trackHalfSize)));
-        trackIndex = 0;
-        playerIndex = add("player", std::make_unique<MeshObject>("player", start));
-        skyboxIndex = add("skybox", std::make_unique<Skybox>());
-        needleIndex = add("hud_zeiger", std::make_unique<MeshObject>("hud_zeiger", Vec3(1.0f, -0.7f, 0.0f)));
-        turboGaugeIndex = add("hud_turbo", std::make_unique<MeshObject>("hud_turbo", Vec3(0.8f, -0.7f, 0.0f)));
-        scaleIndex = add("hud_skala", std::make_unique<MeshObject>("hud_skala", Vec3(1.0f, -0.7f, 0.0f)));
-        hudBackIndex = add("hud_back", std::make_unique<MeshObject>("hud_back", Vec3(1.0f, -0.7f, 0.0f)));
+        add("player", std::make_unique<MeshObject>("player", start));
+        add("skybox", std::make_unique<Skybox>());
+        add("hud_zeiger", std::make_unique<MeshObject>("hud_zeiger", Vec3(1.0f, -0.7f, 0.0f)));
+        add("hud_turbo", std::make_unique<MeshObject>("hud_turbo", Vec3(0.8f, -0.7f, 0.0f)));
+        add("hud_skala", std::make_unique<MeshObject>("hud_skala", Vec3(1.0f, -0.7f, 0.0f)));
+        add("hud_back", std::make_unique<MeshObject>("hud_back", Vec3(1.0f, -0.7f, 0.0f)));
         for (auto& object : extraObjects)
             drawables.push_back(std::move(object));
-
-        textCount = 6;
-        drawables.push_back(std::make_unique<Text>(0.1f, 0.9f, "text1", "Zeit: 00:00:00"));
-        drawables.push_back(std::make_unique<Text>(0.6f, 0.6f, "text2", "Runde: 0"));
-        drawables.push_back(std::make_unique<Text>(-0.23f, 0.75f, "text3", "Bestzeit: --:--:--"));
-        drawables.push_back(std::make_unique<Text>(-1.2f, 0.9f, "text4:", ""));
-        drawables.push_back(std::make_unique<Text>(0.0f, 0.0f, "text5:", ""));
-        drawables.push_back(std::make_unique<Text>(-1.2f, 0.9f, "text6:", ""));
         drawableCount = int32_t(drawables.size());
-        bestLapTime = DBL_MAX;
 
-        const int32_t excluded[6] = {playerIndex, skyboxIndex, needleIndex, turboGaugeIndex, scaleIndex, hudBackIndex};
-        vehicle = std::make_unique<BulletVehicle>(&drawables, drawableCount - textCount, excluded,
-                                                  drawables[playerIndex].get());
-        vehicle->buildWorld();
+        appendHudTexts(*this);
+        placeCamera(*this);
+        findNamedObjects(*this);
+        findLights(*this);
+        checkRequiredItems(*this);
+        buildPhysics(*this);
         gWorld = this;
     }
 
@@ -116,13 +100,12 @@ public:
     btRaycastVehicle& raycast() const { return *vehicle->getRaycastVehicle(); }
 
 private:
-    int32_t add(const std::string& name, std::unique_ptr<GraficObject> object)
+    void add(const std::string& name, std::unique_ptr<GraficObject> object)
     {
         object->name = name;
         if (object->size == Vec3(0.0f))
             object->size = Vec3(1.0f);
         object->rebuildModelMatrix();
         drawables.push_back(std::move(object));
-        return int32_t(drawables.size()) - 1;
     }
 };

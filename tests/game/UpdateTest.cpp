@@ -5,6 +5,7 @@
 #include "game/FakeInput.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
+#include "game/HudTexts.h"
 #include "game/TestWorld.h"
 #include "game/Update.h"
 #include "support/CaptureStreams.h"
@@ -37,9 +38,9 @@ TEST_F(FrameUpdate, FirstUpdateRestartsTheRace)
 {
     frame();
     EXPECT_FALSE(resetRequested);
-    EXPECT_EQ(world->textOf(0), "Zeit: --:--:--");
-    EXPECT_EQ(world->textOf(1), "Runde: 0");
-    EXPECT_EQ(world->textOf(2), "Bestzeit: --:--:--");
+    EXPECT_EQ(world->textOf(TimeText), "Zeit: --:--:--");
+    EXPECT_EQ(world->textOf(LapText), "Runde: 0");
+    EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: --:--:--");
     EXPECT_NEAR(glm::distance(world->playerPosition(), Vec3(0.0f, 0.0f, 0.5f)), 0.0f, 1e-4f)
         << "the restart puts the model back at its scene placement";
 }
@@ -114,15 +115,15 @@ TEST_F(FrameUpdate, FallingOffTheTrackRestartsOnTheNextUpdate)
     world = std::make_unique<TestWorld>(Vec3(0.0f, 0.0f, 0.5f), 4.0f);
     frame();
     world->lapCount = 2;
-    world->text(1).setText(0.6f, 0.6f, lapText(2));
+    showHudText(*world, LapText, lapText(2));
     input.hold(GLFW_KEY_UP);
     bool restarted = false;
     for (int i = 0; i < 600 && !restarted; ++i) {
         frame();
-        restarted = world->textOf(0) == "Zeit: --:--:--" && world->lapCount == 0;
+        restarted = world->textOf(TimeText) == "Zeit: --:--:--" && world->lapCount == 0;
     }
     ASSERT_TRUE(restarted) << "the snail never fell or the race never restarted";
-    EXPECT_EQ(world->textOf(1), "Runde: 0");
+    EXPECT_EQ(world->textOf(LapText), "Runde: 0");
     EXPECT_NEAR(glm::distance(world->playerPosition(), Vec3(0.0f, 0.0f, 0.5f)), 0.0f, 1e-4f);
 }
 
@@ -143,12 +144,12 @@ TEST_F(FrameUpdate, FpsTextShowsTheFramesOfTheLastWindow)
 {
     world->showFps = true;
     frame(0.25);
-    EXPECT_EQ(world->textOf(3), "FPS: 0");
+    EXPECT_EQ(world->textOf(FpsText), "FPS: 0");
     run(1.0, 0.25);
-    EXPECT_EQ(world->textOf(3), "FPS: 5") << "frames of the window that just passed one second";
+    EXPECT_EQ(world->textOf(FpsText), "FPS: 5") << "frames of the window that just passed one second";
     world->showFps = false;
     frame(0.25);
-    EXPECT_EQ(world->textOf(3), "");
+    EXPECT_EQ(world->textOf(FpsText), "");
 }
 
 TEST_F(FrameUpdate, StatusMessageShowsCentredForItsTime)
@@ -156,7 +157,7 @@ TEST_F(FrameUpdate, StatusMessageShowsCentredForItsTime)
     frame();
     showMessage("Alpha Test OFF", 1.0);
     frame(0.4);
-    const Text& text = world->text(4);
+    const Text& text = world->text(MessageText);
     EXPECT_EQ(text.text, "Alpha Test OFF");
     EXPECT_NEAR(text.position.x, -(14 * 0.14f * 0.25f), 1e-6f);
     frame(0.4);
@@ -227,7 +228,7 @@ TEST_F(FrameUpdate, FreeCameraMovesAlongTheEyesAxes)
             EXPECT_NEAR(world->camera->view[c][r], expected[c][r], 1e-5f);
 }
 
-// Scene positions on both sides of the finish line (x = 0, -56 < y < -41).
+// Scene positions on both sides of the finish line.
 const Vec3 beforeLine(0.5f, -50.0f, 0.0f);
 const Vec3 afterLine(-0.5f, -50.0f, 0.0f);
 
@@ -250,26 +251,26 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
         world->gameTime = crossing.time;
         lapStep(*world, beforeLine, afterLine);
         EXPECT_EQ(world->lapCount, crossing.lapCount);
-        EXPECT_EQ(world->textOf(0), "Zeit: 00:00:00");
-        EXPECT_EQ(world->textOf(1), crossing.lapText);
-        EXPECT_EQ(world->textOf(2), crossing.bestText);
+        EXPECT_EQ(world->textOf(TimeText), "Zeit: 00:00:00");
+        EXPECT_EQ(world->textOf(LapText), crossing.lapText);
+        EXPECT_EQ(world->textOf(BestLapText), crossing.bestText);
     }
     world->gameTime = 212.34;
     lapStep(*world, afterLine, afterLine);
-    EXPECT_EQ(world->textOf(0), "Zeit: 00:12:34") << "the running lap counts up between crossings";
+    EXPECT_EQ(world->textOf(TimeText), "Zeit: 00:12:34") << "the running lap counts up between crossings";
     EXPECT_EQ(world->lapCount, 4);
 
     // A restart starts over at lap 0; the best lap survives and only a faster one replaces it.
     world->resetPlayer();
-    EXPECT_EQ(world->textOf(0), "Zeit: --:--:--");
-    EXPECT_EQ(world->textOf(1), "Runde: 0");
+    EXPECT_EQ(world->textOf(TimeText), "Zeit: --:--:--");
+    EXPECT_EQ(world->textOf(LapText), "Runde: 0");
     world->gameTime = 300.0;
     lapStep(*world, beforeLine, afterLine);
     EXPECT_EQ(world->lapCount, 1);
-    EXPECT_EQ(world->textOf(2), "Bestzeit: 00:50:00");
+    EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: 00:50:00");
     world->gameTime = 351.0;
     lapStep(*world, beforeLine, afterLine);
-    EXPECT_EQ(world->textOf(2), "Bestzeit: 00:50:00");
+    EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: 00:50:00");
     EXPECT_DOUBLE_EQ(world->bestLapTime, 50.0);
 }
 
@@ -280,7 +281,7 @@ TEST_F(FrameUpdate, LapTextLosesItsSpaceFromLapTen)
         world->gameTime += 30.0;
         lapStep(*world, beforeLine, afterLine);
     }
-    EXPECT_EQ(world->textOf(1), "Runde:10");
+    EXPECT_EQ(world->textOf(LapText), "Runde:10");
 }
 
 }  // namespace

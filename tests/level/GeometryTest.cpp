@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include "replay/Records.h"
 
+#include "LevelLayout.h"
+#include "game/HudTexts.h"
 #include "level/LoadedLevel.h"
 
 using namespace level;
@@ -98,11 +101,11 @@ TEST(LevelGeometry, SkyBoxSurroundsTheLevelWithinTheFarPlane)
 TEST(LevelGeometry, SnailStartsOnTheRoadJustBeforeTheFinishLine)
 {
     const GraficObject& player = *shipped().find("player");
-    // The lap counts when crossing x = 0 toward -x with -56 < y < -41.
-    EXPECT_GT(player.position.x, 2.0f);
-    EXPECT_LT(player.position.x, 15.0f);
-    EXPECT_GT(player.position.y, -56.0f + 1.0f);
-    EXPECT_LT(player.position.y, -41.0f - 1.0f);
+    // The lap counts when crossing the finish line toward -x.
+    EXPECT_GT(player.position.x, finishLineX + 2.0f);
+    EXPECT_LT(player.position.x, finishLineX + 15.0f);
+    EXPECT_GT(player.position.y, finishLineMinY + 1.0f);
+    EXPECT_LT(player.position.y, finishLineMaxY - 1.0f);
     // The scene position is the ground contact: the chassis is put there.
     float road = roadHeight(player.position.x, player.position.y);
     ASSERT_FALSE(std::isnan(road)) << "the snail does not start on the road";
@@ -133,7 +136,8 @@ TEST(LevelGeometry, PlacementsAgreeBetweenAnglesAndQuaternion)
 TEST(LevelGeometry, FollowCameraStartsLookingOverTheSnailAlongTheRoad)
 {
     // The first update turns the scene camera as the follow camera does: by
-    // the snail's heading (90 degrees: facing -x) less 88, about the scene's
+    // the snail's heading (90 degrees: facing -x) less the model's heading
+    // offset, about the scene's
     // up axis seen from the eye, then moves it 5 units behind the snail.
     const Camera& camera = shipped().camera;
     Mat4 view = rotateDegrees(Mat4(1.0f), -camera.rotation.x, Vec3(1, 0, 0));
@@ -141,7 +145,7 @@ TEST(LevelGeometry, FollowCameraStartsLookingOverTheSnailAlongTheRoad)
     view = rotateDegrees(view, -camera.rotation.z, Vec3(0, 0, 1));
     view = view * glm::translate(Mat4(1.0f), -camera.position);
     Vec3 up = Vec3(view * Vec4(0, 0, 1, 0));
-    view = rotateDegrees(Mat4(1.0f), -(90.0f - 88.0f), up) * view;
+    view = rotateDegrees(Mat4(1.0f), -(90.0f - float(snailHeadingOffsetDegrees)), up) * view;
     Vec4 snail = LoadedLevel::placement(*shipped().find("player")) * Vec4(0, 0, 0.9f, 1);
     Vec4 eyeSnail = view * snail;
     view = glm::translate(Mat4(1.0f), Vec3(0, 0, -5)) * glm::translate(Mat4(1.0f), -Vec3(eyeSnail)) * view;
@@ -164,8 +168,20 @@ TEST(LevelGeometry, HudSitsOnScreenClearOfTheTexts)
         float x, y;
         int chars;
     };
-    const Box texts[] = {{0.1f, 0.9f, 14}, {0.6f, 0.6f, 9}, {-0.23f, 0.75f, 18},
-                         {-1.2f, 0.9f, 12}, {-1.2f, 0.4f, 16}, {-0.7f, 0.0f, 24}};
+    auto at = [](HudTextIndex k, int chars) { return Box{hudTexts[k].x, hudTexts[k].y, chars}; };
+    // The widest each shows: lap time, lap, best lap, FPS, object count, a status message.
+    const Box texts[] = {at(TimeText, 14), at(LapText, 9),   at(BestLapText, 18),
+                         at(FpsText, 12),  {objectCountX, objectCountY, 16}, {-0.7f, hudTexts[MessageText].y, 24},
+                         {recordTextX, recordTextY, 16}};
+    // "Rekord: MM:SS:HH" shares the screen with every other text.
+    const Box& record = texts[std::size(texts) - 1];
+    for (const Box& b : texts) {
+        if (&b == &record)
+            continue;
+        const bool apartAcross = record.x + 0.084f * record.chars <= b.x || b.x + 0.084f * b.chars <= record.x;
+        EXPECT_TRUE(apartAcross || std::abs(record.y - b.y) >= 0.18f) << "the record text overlaps the text at " << b.x
+                                                                        << ", " << b.y;
+    }
     float depth[4];
     int k = 0;
     for (const char* name : {"hud_back", "hud_skala", "hud_turbo", "hud_zeiger"}) {

@@ -8,7 +8,11 @@
 
 using namespace level;
 
+namespace {
+
 class LevelTextures : public GlContextTest {};
+
+}  // namespace
 
 TEST_F(LevelTextures, EveryTextureLoadsWithItsHeaderSizeAndFormat)
 {

@@ -44,11 +44,12 @@ TEST(PhysicsWorld, ExcludedIndicesStayOutWhateverTheirNames)
     needle.vertices = {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f)};
     needle.faces = {ObjFace{1, 1, 1, 2, 1, 1, 3, 1, 1}};
     needle.faceCount = 1;
-    // The index list must live until buildWorld has read it.
-    const std::array<int32_t, 6> excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
-                                          world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
-    BulletVehicle again(&world.drawables, world.drawableCount - world.textCount, excluded.data(),
+    BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
+                                            world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
+    BulletVehicle again(&world.drawables, world.drawableCount - world.textCount, excluded,
                         world.drawables[world.playerIndex].get());
+    // The caller's list may change or end before the physics world is built.
+    excluded.fill(-1);
     again.buildWorld();
     EXPECT_EQ(again.trackMesh->getNumTriangles(), 2);
     EXPECT_EQ(capture.stdoutText(), "Adding track to Bullet\nAdding track to Bullet\n");

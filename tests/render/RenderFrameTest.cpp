@@ -4,6 +4,7 @@
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
 #include "game/RenderOptions.h"
+#include "game/HudTexts.h"
 #include "gl/ShaderProgram.h"
 #include "render/FixtureWorldTest.h"
 #include "render/RenderFrame.h"
@@ -17,7 +18,7 @@ protected:
     {
         world->turboActive = blurred;
         renderFrame(*world, 0.02);
-        const std::string text = world->text(5).text;
+        const std::string text = world->text(ObjectCountText).text;
         const std::string prefix = "Obj. Count: ";
         EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
         return std::stoi(text.substr(prefix.size()));
@@ -50,8 +51,8 @@ TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
     // Switching the count off empties the text but keeps its place.
     showObjectCount = false;
     renderFrame(*world, 0.02);
-    EXPECT_EQ(world->text(5).text, "");
-    EXPECT_EQ(world->text(5).position, Vec3(-1.2f, 0.4f, 0.0f));
+    EXPECT_EQ(world->text(ObjectCountText).text, "");
+    EXPECT_EQ(world->text(ObjectCountText).position, Vec3(objectCountX, objectCountY, 0.0f));
 }
 
 TEST_F(RenderFrameTest, EveryOptionRendersWithoutGlErrorsOrBindingMessages)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
+#include "LevelLayout.h"
 #include "drawables/GraficObject.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FixtureWorldTest.h"
@@ -135,7 +136,7 @@ TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenTheSunOrTheOffsetChanged)
 
 TEST(LightSpaceRect, FallsBackToTheWholeMapWithoutATightBound)
 {
-    const Mat4 sunViewProjection = perspectiveDegrees(75.0f, 4.0f / 3.0f, 70.0f, 288.0f) *
+    const Mat4 sunViewProjection = perspectiveDegrees(sunFieldOfViewDegrees, 4.0f / 3.0f, sunNear, sunFar) *
                                    glm::lookAt(Vec3(0.0f, 0.0f, 100.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
     const struct {
         const char* name;

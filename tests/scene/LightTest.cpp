@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <glm/gtc/epsilon.hpp>
+#include "LevelLayout.h"
 #include "scene/Light.h"
 #include "scene/ThrownText.h"
 #include "support/CaptureStreams.h"
@@ -56,14 +57,14 @@ TEST(Light, RotationsApplyInTheOrderZYX)
     EXPECT_TRUE(near(transformed(light.lightMatrix, Vec3(1, 0, 0)), Vec3(0, 1, 0)));
 }
 
-TEST(Light, ProjectionCoversNear70ToFar288)
+TEST(Light, ProjectionCoversTheSunFrustum)
 {
     Light light;
     light.computeMatrices(2.0f);
-    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -70)).z, -1.0f, 1e-5f);
-    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -288)).z, 1.0f, 1e-5f);
-    // 75 degrees vertical: the top edge at distance d lies at d * tan(37.5 degrees).
-    const float top = 100.0f * std::tan(glm::radians(37.5f));
+    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -sunNear)).z, -1.0f, 1e-5f);
+    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -sunFar)).z, 1.0f, 1e-5f);
+    // The top edge at distance d lies at d * tan(half the vertical field of view).
+    const float top = 100.0f * std::tan(glm::radians(sunFieldOfViewDegrees / 2.0f));
     EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, top, -100)).y, 1.0f, 1e-5f);
     EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(2.0f * top, 0, -100)).x, 1.0f, 1e-5f);
 }

@@ -9,6 +9,8 @@
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "support/CaptureStreams.h"
+#include "game/HudTexts.h"
+#include "game/TestWorld.h"
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
 #include "support/MatrixNear.h"
@@ -168,22 +170,13 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
     EXPECT_EQ(world->drawableCount, sceneObjects + 6);
     ASSERT_EQ(world->drawables.size(), static_cast<size_t>(sceneObjects + 6));
 
-    const struct {
-        const char* name;
-        const char* text;
-        Vec3 position;
-    } texts[] = {
-        {"text1", "Zeit: 00:00:00", {0.1f, 0.9f, 0.0f}},       {"text2", "Runde: 0", {0.6f, 0.6f, 0.0f}},
-        {"text3", "Bestzeit: --:--:--", {-0.23f, 0.75f, 0.0f}}, {"text4:", "", {-1.2f, 0.9f, 0.0f}},
-        {"text5:", "", {0.0f, 0.0f, 0.0f}},                     {"text6:", "", {-1.2f, 0.9f, 0.0f}},
-    };
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE(texts[k].name);
-        Text& text = world->text(k);
-        EXPECT_EQ(&text, world->drawables[sceneObjects + k].get());
-        EXPECT_EQ(text.getName(), texts[k].name);
-        EXPECT_EQ(text.text, texts[k].text);
-        EXPECT_EQ(text.position, texts[k].position);
+    for (const HudTextSpec& spec : hudTexts) {
+        SCOPED_TRACE(spec.name);
+        Text& text = world->text(spec.index);
+        EXPECT_EQ(&text, world->drawables[sceneObjects + spec.index].get());
+        EXPECT_EQ(text.getName(), spec.name);
+        EXPECT_EQ(text.text, spec.initial);
+        EXPECT_EQ(text.position, Vec3(spec.x, spec.y, 0.0f));
     }
 
     const Camera& camera = *world->camera;
@@ -222,6 +215,47 @@ TEST_F(WorldConstructionTest, PrintsTheSunOnly)
         << console;
     // The lamp is not printed.
     EXPECT_EQ(console.find("Position: 0, 0, 10"), std::string::npos);
+}
+
+// What the construction steps leave behind whatever the level holds: the same
+// for the game's world and for the test world made from hand-made objects.
+void expectBuiltByTheSteps(const World& world)
+{
+    ASSERT_EQ(world.textCount, hudTextCount);
+    for (const HudTextSpec& spec : hudTexts) {
+        SCOPED_TRACE(spec.name);
+        const Text& text = world.text(spec.index);
+        EXPECT_EQ(text.getName(), spec.name);
+        EXPECT_EQ(text.text, spec.initial);
+        EXPECT_EQ(text.position, Vec3(spec.x, spec.y, 0.0f));
+    }
+    EXPECT_EQ(world.camera, world.ownedCamera.get());
+    EXPECT_TRUE(matricesNear(world.camera->projection, perspectiveDegrees(60.0f, world.aspect, 0.1f, 400.0f)));
+    EXPECT_EQ(world.lights, world.ownedLights.data());
+    EXPECT_EQ(world.sunIndex, world.sunLightIndex);
+    EXPECT_EQ(world.sunLight, &world.ownedLights[world.sunLightIndex]);
+    EXPECT_EQ(world.ambientColor, world.baseAmbientColor);
+    const BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
+                                                  world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
+    EXPECT_EQ(world.vehicle->excludedIndices, excluded);
+    EXPECT_EQ(world.vehicle->sceneObjectCount, world.drawableCount - world.textCount);
+    EXPECT_EQ(world.debugDraw.world, &world);
+    EXPECT_EQ(world.vehicle->getDynamicsWorld()->getDebugDrawer(), &world.debugDraw);
+}
+
+TEST_F(WorldConstructionTest, TheTestWorldIsBuiltByTheGamesSteps)
+{
+    auto world = build(FixtureLevel());
+    ASSERT_NE(world, nullptr) << console;
+    {
+        SCOPED_TRACE("the game's world");
+        expectBuiltByTheSteps(*world);
+    }
+    world.reset();
+    CaptureStreams quiet;
+    TestWorld testWorld;
+    SCOPED_TRACE("the test world");
+    expectBuiltByTheSteps(testWorld);
 }
 
 // A world with nothing loaded, to try initView on a camera alone. (Deriving

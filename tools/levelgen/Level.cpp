@@ -7,6 +7,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "LevelLayout.h"
+
 #include "Font.h"
 #include "Format.h"
 #include "Hud.h"
@@ -44,10 +46,17 @@ struct LightDef {
 // Where the snail starts: on the finish straight, just before the line.
 const V2 startSpot(8.0, Track::finishY);
 
+// The game counts a lap across its finish line only, so the whole road there
+// must lie within the line; the chequered line and the arch stand at x = 0.
+static_assert(Track::finishY - Track::halfWidth > finishLineMinY &&
+                  Track::finishY + Track::halfWidth < finishLineMaxY,
+              "the road at the finish reaches past the game's finish line");
+static_assert(finishLineX == 0.0f, "the chequered line and the arch are modelled at x = 0");
+
 // The camera looks down over the snail's back toward -x. The first follow
-// step turns it by the heading (90) less 88 degrees, so it starts 2 degrees
-// short of that.
-const V3 cameraRotation(68.0, 0.0, 88.0);
+// step turns it by the heading (90) less the model's heading offset, so it
+// starts turned by that offset.
+const V3 cameraRotation(68.0, 0.0, snailHeadingOffsetDegrees);
 
 // The sun stands 35 degrees from the zenith toward the north, looking at the
 // middle of the island; its distance is chosen so that its shadow frustum
@@ -115,14 +124,14 @@ void checkGroundBelowRoad(const Track& track, const Island& island)
         throw std::runtime_error("terrain reaches through the road");
 }
 
-// The sun's shadow frustum as the game builds it: 75 degrees high, aspect
-// 4/3, near 70, far 288, looking down its own -z.
+// The sun's shadow frustum as the game builds it in a 4:3 window, looking
+// down its own -z.
 bool sunSees(const V3& sun, const std::vector<V3>& points)
 {
     M4 view = glm::rotate(M4(1.0), glm::radians(-sunTilt), V3(1, 0, 0));
     view = glm::rotate(view, glm::radians(-180.0), V3(0, 0, 1));
     view = view * glm::translate(M4(1.0), -sun);
-    M4 toClip = glm::perspective(glm::radians(75.0), 4.0 / 3.0, 70.0, 288.0) * view;
+    M4 toClip = glm::perspective(glm::radians(double(sunFieldOfViewDegrees)), 4.0 / 3.0, double(sunNear), double(sunFar)) * view;
     for (const V3& p : points) {
         glm::dvec4 c = toClip * glm::dvec4(p, 1.0);
         double limit = c.w * 0.97;  // a little room for the edge of the shadow map

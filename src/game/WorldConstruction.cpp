@@ -1,0 +1,170 @@
+#include "game/WorldConstruction.h"
+#include "BulletVehicle/BulletVehicle.h"
+#include "drawables/GraficObject.h"
+#include "drawables/Text.h"
+#include "game/HudTexts.h"
+#include "game/World.h"
+#include "gl/MotionBlurTarget.h"
+#include "gl/ShaderProgram.h"
+#include "gl/ShadowMapTarget.h"
+#include "scene/SceneFile.h"
+
+namespace {
+
+// Loaded in index order; the index is the ProgramIndex of World.
+const char* const programFiles[World::programCount] = {
+    "Shader/phong",    "Shader/skybox",    "Shader/hud",       "Shader/wireframe",
+    "Shader/shadowmap", "Shader/drawDepth", "Shader/drawColor", "Shader/motionBlur",
+};
+
+struct NamedObject {
+    const char* name;
+    int32_t World::*index;
+};
+
+const NamedObject namedObjects[] = {
+    {"player", &World::playerIndex},    {"skybox", &World::skyboxIndex},
+    {"hud_zeiger", &World::needleIndex}, {"hud_turbo", &World::turboGaugeIndex},
+    {"hud_skala", &World::scaleIndex},   {"hud_back", &World::hudBackIndex},
+    {"track", &World::trackIndex},
+};
+
+// The first missing item decides the message, so the order matters.
+struct RequiredItem {
+    int32_t World::*index;
+    const char* missingMessage;
+};
+
+const RequiredItem requiredItems[] = {
+    {&World::playerIndex, "Player Object nicht gefunden"},
+    {&World::skyboxIndex, "SkyBox Object nicht gefunden"},
+    {&World::needleIndex, "Hud Zeiger Object nicht gefunden"},
+    {&World::turboGaugeIndex, "Hud Turbo Object nicht gefunden"},
+    {&World::scaleIndex, "Hud Skala Object nicht gefunden"},
+    {&World::hudBackIndex, "Hud Back Object nicht gefunden"},
+    {&World::sunLightIndex, "Sun Licht nicht gefunden"},
+    {&World::lampIndex, "Lamp1 Licht nicht gefunden"},
+    {&World::trackIndex, "Track Object nicht gefunden"},
+};
+
+World::ProgramIndex programFor(const std::string& name)
+{
+    if (name == "skybox")
+        return World::SkyboxProgram;
+    if (name.compare(0, 3, "hud") == 0 || name.compare(0, 4, "text") == 0)
+        return World::HudProgram;
+    return World::Phong;
+}
+
+}  // namespace
+
+void createRenderTargets(World& world)
+{
+    world.shadowTarget = std::make_unique<ShadowMapTarget>(8.0f);
+    world.blurTarget = std::make_unique<MotionBlurTarget>();
+}
+
+void loadShaderPrograms(World& world)
+{
+    for (int i = 0; i < World::programCount; ++i)
+        world.programs[i] = std::make_unique<ShaderProgram>(programFiles[i]);
+}
+
+void readScene(World& world, const std::string& scenePath)
+{
+    SceneFile scene(scenePath);
+    world.lightCount = scene.lightCount;
+    world.drawableCount = scene.sceneObjectCount;
+    world.ownedCamera = std::make_unique<Camera>();
+    world.ownedLights.resize(world.lightCount);
+    world.drawables.resize(world.drawableCount);
+    scene.read(*world.ownedCamera, world.ownedLights.data(), world.drawables, world.baseAmbientColor);
+}
+
+void appendHudTexts(World& world)
+{
+    for (const HudTextSpec& spec : hudTexts)
+        world.drawables.push_back(std::make_unique<Text>(spec.x, spec.y, spec.name, spec.initial));
+    world.textCount = hudTextCount;
+    world.drawableCount = int32_t(world.drawables.size());
+}
+
+void placeCamera(World& world)
+{
+    world.camera = world.ownedCamera.get();
+    world.initView();
+    Camera& camera = *world.camera;
+    camera.fov = 60.0f;
+    camera.near = 0.1f;
+    camera.far = 400.0f;
+    camera.aspect = world.aspect;
+    camera.projection = perspectiveDegrees(camera.fov, world.aspect, camera.near, camera.far);
+    world.viewProjection = camera.projection * camera.view;
+}
+
+void findNamedObjects(World& world)
+{
+    for (const NamedObject& object : namedObjects)
+        world.*object.index = -1;
+    for (int32_t i = 0; i < world.drawableCount; ++i) {
+        const std::string name = world.drawables[i]->getName();
+        for (const NamedObject& object : namedObjects)
+            if (name == object.name)
+                world.*object.index = i;
+    }
+}
+
+void findLights(World& world)
+{
+    world.sunLightIndex = -1;
+    world.lampIndex = -1;
+    world.sunLight = nullptr;
+    for (int32_t i = 0; i < world.lightCount; ++i) {
+        Light& light = world.ownedLights[i];
+        light.computeMatrices(world.aspect);
+        const std::string name = light.getName();
+        if (name == "sun") {
+            world.sunLightIndex = i;
+            world.sunLight = &light;
+        }
+        if (name == "lamp1")
+            world.lampIndex = i;
+    }
+    world.lights = world.ownedLights.data();
+    world.sunIndex = world.sunLightIndex;
+    world.ambientColor = world.baseAmbientColor;
+}
+
+void reportSunLight(const World& world)
+{
+    // Every light named "sun" is reported, the overridden ones too.
+    for (int32_t i = 0; i < world.lightCount; ++i)
+        if (world.ownedLights[i].getName() == "sun")
+            world.ownedLights[i].printLight();
+}
+
+void checkRequiredItems(const World& world)
+{
+    for (const RequiredItem& item : requiredItems)
+        if (world.*item.index < 0)
+            throw item.missingMessage;
+}
+
+void finishDrawables(World& world)
+{
+    for (auto& drawable : world.drawables)
+        drawable->finish(world, world.programs[programFor(drawable->getName())].get());
+}
+
+void buildPhysics(World& world)
+{
+    // The player and the HUD pieces stay out of the static track mesh.
+    const BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
+                                                  world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
+    world.vehicle = std::make_unique<BulletVehicle>(&world.drawables, world.drawableCount - world.textCount,
+                                                    excluded, world.drawables[world.playerIndex].get());
+    world.debugDraw.program = world.programs[World::Wireframe].get();
+    world.debugDraw.world = &world;
+    world.vehicle->buildWorld();
+    world.vehicle->getDynamicsWorld()->setDebugDrawer(&world.debugDraw);
+}

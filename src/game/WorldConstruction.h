@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+class World;
+
+// The steps that make a World, in the order its constructor runs them. A test
+// that assembles a world from hand-made objects runs the same steps after its
+// own, so the game and the tests cannot drift apart.
+
+// The sun's shadow map and the motion-blur target.
+void createRenderTargets(World& world);
+// The eight shader programs, in ProgramIndex order.
+void loadShaderPrograms(World& world);
+// Camera, lights, ambient colour and one drawable per scene object; nothing
+// is loaded from the objects' files yet.
+void readScene(World& world, const std::string& scenePath);
+// The six HUD texts after the scene objects.
+void appendHudTexts(World& world);
+// The camera's view from its scene placement and its projection.
+void placeCamera(World& world);
+// The indices of the named objects; a later object of a name overrides an earlier one.
+void findNamedObjects(World& world);
+// Light matrices, the sun and the lamp.
+void findLights(World& world);
+// Writes the sun's placement to the console.
+void reportSunLight(const World& world);
+// Throws the message of the first required object or light that is missing.
+void checkRequiredItems(const World& world);
+// Meshes, materials and textures of every drawable, each with its program.
+void finishDrawables(World& world);
+// The static track mesh and the snail's vehicle; hooks up the debug drawer.
+void buildPhysics(World& world);
