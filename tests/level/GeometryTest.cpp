@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include "replay/Records.h"
 
 #include "LevelLayout.h"
 #include "game/HudTexts.h"
 #include "level/LoadedLevel.h"
+#include "replay/Records.h"
 
 using namespace level;
 
