@@ -7,9 +7,9 @@
 #include <vector>
 #include "Math.h"
 #include "game/Camera.h"
+#include "game/HudTexts.h"
 #include "game/TickPoses.h"
 #include "replay/RecordsInPlay.h"
-#include "game/HudTexts.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
 #include "scene/Light.h"

@@ -9,7 +9,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
-#include "replay/ShippedLevelWorld.h"
+#include "autopilot/ShippedLevelWorld.h"
 
 namespace {
 
