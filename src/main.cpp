@@ -86,6 +86,10 @@ int main(int argc, char** argv)
     printBanner();
 
     replay.begin();
+    gWorld->records.runInputs = [&replay] {
+        const std::string bytes = replay.runSoFar(*gWorld);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
     if (replay.verifying())
         replay.runAllTicks(*gWorld);
     else

@@ -50,6 +50,11 @@ const OptionRow optionRows[] = {
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          return takePath(options.verifyPath, "--verify", value, error);
      }},
+    {"--no-records", false,
+     [](CommandLineOptions& options, const std::string&, std::string&) {
+         options.noRecords = true;
+         return true;
+     }},
 };
 
 const OptionRow* findRow(const std::string& name)
@@ -113,5 +118,5 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 
 std::string commandLineUsage()
 {
-    return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI]";
+    return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records]";
 }

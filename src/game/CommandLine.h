@@ -10,6 +10,7 @@ struct CommandLineOptions {
     std::string recordPath;  // --record: write the driving input here at the end
     std::string replayPath;  // --replay: drive from this file at the normal pace
     std::string verifyPath;  // --verify: run this file's ticks as fast as possible
+    bool noRecords = false;  // --no-records: neither read nor write the record file
 };
 
 // Reads argv[1..argc-1] into options. On a mistake returns false with a

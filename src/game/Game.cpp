@@ -14,6 +14,7 @@
 #include "render/RenderFrame.h"
 #include "window/FitToFramebuffer.h"
 #include "window/Fullscreen.h"
+#include "replay/Records.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -127,7 +128,9 @@ bool initGame(const CommandLineOptions& options)
     setFixedGlState();
 
     const float aspect = 4.0f / 3.0f;
-    gWorld = new World("Scene/track1.scene", aspect);
+    const std::string scenePath = "Scene/track1.scene";
+    gWorld = new World(scenePath, aspect);
+    startRecords(*gWorld, scenePath, !options.noRecords);
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);

@@ -5,6 +5,7 @@
 #include "game/RenderOptions.h"
 #include "game/TickSource.h"
 #include "game/World.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ void onKey(int key, int action)
         return;
     if (key == GLFW_KEY_F5) {
         cycleMipmapMode();
+        return;
+    }
+    if (key == 'G') {
+        if (gWorld)
+            toggleGhost(*gWorld);
         return;
     }
     if (key == 'R') {

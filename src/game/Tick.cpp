@@ -10,6 +10,7 @@
 #include "game/LapTiming.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -214,4 +215,5 @@ void tickWorld(World& world, const TickInput& in)
 
     world.tickPoses.previous = before;
     keepPose(world, restarted);
+    recordTick(world);
 }

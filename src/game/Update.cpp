@@ -12,6 +12,7 @@
 #include "game/Tick.h"
 #include "game/TickSource.h"
 #include "game/World.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
     if (!runDueTicks(world, dt))
         gRunning = false;
     blendLatestTicks(world);
+    placeGhost(world);
 
     // The status message and the frame counter are about the screen, so they
     // keep the wall clock.

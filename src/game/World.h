@@ -9,6 +9,7 @@
 #include "game/Camera.h"
 #include "game/HudTexts.h"
 #include "game/TickPoses.h"
+#include "replay/RecordsInPlay.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
 #include "scene/Light.h"
@@ -113,6 +114,7 @@ public:
     double tickBacklog = 0.0;  // wall time the frames owe the ticks, under one tick
     double lastLapTime = 0.0;  // the lap completed last, in game time
     TickPoses tickPoses;
+    RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive

@@ -15,6 +15,7 @@
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int blurredScenePass(World& world, double frameTime)
             ++drawn;
         }
     }
+    drawGhost(world);  // blurred with the world it drives through
     world.shadowTarget->unbindTexture();
     world.blurTarget->unbindFramebuffer();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -69,6 +71,7 @@ int blurredScenePass(World& world, double frameTime)
         world.drawable(index).render();
     for (int k = 0; k < world.textCount; ++k)
         world.text(k).render();
+    drawRecordText(world);
     // The player, the four HUD pieces and the six texts.
     drawn += 10;
     return drawn;
@@ -103,6 +106,9 @@ int plainScenePass(World& world)
             ++drawn;
         }
     }
+    // See-through, so after everything opaque; the HUD lies in front of it in depth.
+    drawGhost(world);
+    drawRecordText(world);
     world.shadowTarget->unbindTexture();
     return drawn;
 }

@@ -17,6 +17,13 @@ bool ReplayRecorder::next(const World& world, TickInput& in)
 
 void ReplayRecorder::finish(const World& world) { takeChecksum(world); }
 
+Replay ReplayRecorder::snapshot(const World& world) const
+{
+    ReplayRecorder copy(*this);
+    copy.takeChecksum(world);
+    return copy.replay;
+}
+
 void ReplayRecorder::takeChecksum(const World& world)
 {
     // The world has run exactly the recorded ticks; a second ends every 60.

@@ -12,6 +12,8 @@ public:
     // Takes the checksum of the last tick when it ends a second; call once the
     // game has stopped, before writing replay.
     void finish(const World& world);
+    // The run so far as a finished replay would hold it, without ending it.
+    Replay snapshot(const World& world) const;
 
     Replay replay;
 

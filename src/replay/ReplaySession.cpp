@@ -5,6 +5,8 @@
 #include "game/TickSource.h"
 #include "game/World.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayFormat.h"
+#include "replay/RecordReplay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 
@@ -20,6 +22,9 @@ ReplaySession::~ReplaySession() { setTickSource(nullptr); }
 
 bool ReplaySession::prepare(std::string& message)
 {
+    // A record file carries the replay of the run that set it.
+    if (!playPath.empty() && isRecordFile(playPath))
+        return readRecordReplay(playPath, played, message);
     if (!playPath.empty())
         return readReplayFile(playPath, played, message);
     if (!recordPath.empty())
@@ -32,10 +37,10 @@ void ReplaySession::begin()
     if (!playPath.empty()) {
         player = std::make_unique<ReplayPlayer>(played, out);
         setTickSource(player.get());
-    } else if (!recordPath.empty()) {
-        recorder = std::make_unique<ReplayRecorder>(tickSource());
-        setTickSource(recorder.get());
     }
+    // Every run is recorded: a lap that sets a record keeps the run's input as its proof.
+    recorder = std::make_unique<ReplayRecorder>(tickSource());
+    setTickSource(recorder.get());
 }
 
 void ReplaySession::runAllTicks(World& world)
@@ -43,6 +48,11 @@ void ReplaySession::runAllTicks(World& world)
     TickInput in;
     while (tickSource().next(world, in))
         tickWorld(world, in);
+}
+
+std::string ReplaySession::runSoFar(const World& world) const
+{
+    return recorder ? encodeReplay(recorder->snapshot(world)) : std::string();
 }
 
 int ReplaySession::end(const World& world, std::string& message)
@@ -54,7 +64,7 @@ int ReplaySession::end(const World& world, std::string& message)
         player->reportEnd(world);
         return 0;
     }
-    if (recorder) {
+    if (recorder && !recordPath.empty()) {
         recorder->finish(world);
         if (!writeReplayFile(recordPath, recorder->replay, message))
             return 1;

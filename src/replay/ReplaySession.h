@@ -30,6 +30,8 @@ public:
     // Reports how the replay ended or writes the recording; restores the
     // player's tick source. Returns the exit code.
     int end(const World& world, std::string& message);
+    // The replay of the run up to now, for a record to prove its time.
+    std::string runSoFar(const World& world) const;
 
 private:
     std::string recordPath;

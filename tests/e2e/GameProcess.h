@@ -15,6 +15,10 @@
 #include <vector>
 #include "support/TempDir.h"
 
+// Tests of the game binary play without records (--no-records) unless they
+// set this: the records of the machine's player are none of their business.
+inline bool gameKeepsRecords = false;
+
 // Runs a program in the background with its output in files; killed if still
 // running when this goes away.
 class ChildProcess {
@@ -79,6 +83,11 @@ private:
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
+#ifdef KR_GAME_BINARY
+        static std::string noRecords = "--no-records";
+        if (!gameKeepsRecords && !argv.empty() && argv[0] == KR_GAME_BINARY)
+            args.insert(args.begin() + 1, noRecords.data());
+#endif
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);

@@ -8,6 +8,7 @@
 #include "LevelLayout.h"
 #include "game/HudTexts.h"
 #include "level/LoadedLevel.h"
+#include "replay/Records.h"
 
 using namespace level;
 
@@ -142,7 +143,17 @@ TEST(LevelGeometry, HudSitsOnScreenClearOfTheTexts)
     auto at = [](HudTextIndex k, int chars) { return Box{hudTexts[k].x, hudTexts[k].y, chars}; };
     // The widest each shows: lap time, lap, best lap, FPS, object count, a status message.
     const Box texts[] = {at(TimeText, 14), at(LapText, 9),   at(BestLapText, 18),
-                         at(FpsText, 12),  {objectCountX, objectCountY, 16}, {-0.7f, hudTexts[MessageText].y, 24}};
+                         at(FpsText, 12),  {objectCountX, objectCountY, 16}, {-0.7f, hudTexts[MessageText].y, 24},
+                         {recordTextX, recordTextY, 16}};
+    // "Rekord: MM:SS:HH" shares the screen with every other text.
+    const Box& record = texts[std::size(texts) - 1];
+    for (const Box& b : texts) {
+        if (&b == &record)
+            continue;
+        const bool apartAcross = record.x + 0.084f * record.chars <= b.x || b.x + 0.084f * b.chars <= record.x;
+        EXPECT_TRUE(apartAcross || std::abs(record.y - b.y) >= 0.18f) << "the record text overlaps the text at " << b.x
+                                                                        << ", " << b.y;
+    }
     float depth[4];
     int k = 0;
     for (const char* name : {"hud_back", "hud_skala", "hud_turbo", "hud_zeiger"}) {
