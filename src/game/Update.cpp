@@ -16,6 +16,7 @@
 #include "game/LapTiming.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
+#include "rescue/Rescue.h"
 
 namespace {
 
@@ -218,6 +219,9 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
     driveVehicle(world, speed);
     runTurbo(world, dt);
     restartIfRequested(world);
+    const bool driving = (input().keyDown(GLFW_KEY_UP) || input().keyDown(GLFW_KEY_DOWN)) &&
+                         !input().keyDown(GLFW_KEY_SPACE);
+    rescueStep(world, driving, input().keyDown(GLFW_KEY_BACKSPACE), dt);
     moveNeedle(world, speed);
 
     const Vec4 placement = playerPlacement(world);

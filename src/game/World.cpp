@@ -7,6 +7,7 @@
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
+#include "rescue/Rescue.h"
 #include "scene/SceneFile.h"
 
 namespace {
@@ -178,6 +179,7 @@ World::World(std::string scenePath, float aspect_) : aspect(aspect_)
         drawable->finish(*this, programs[programFor(drawable->getName())].get());
 
     buildPhysics(*this);
+    loadRescueLine(*this, scenePath);
 
     engineForce = 0.0f;
     maxEngineForce = 5000.0f;

@@ -9,6 +9,7 @@
 #include "game/Camera.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
+#include "rescue/RescueState.h"
 #include "scene/Light.h"
 
 class GraficObject;
@@ -101,6 +102,7 @@ public:
     double messageTime = 0.0;
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
+    RescueState rescue;  // putting the snail back on the road
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive
