@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -21,9 +22,13 @@
 #include "game/Game.h"
 #include "game/Input.h"
 #include "game/RenderOptions.h"
+#include "game/Tick.h"
+#include "game/TickSource.h"
 #include "game/Update.h"
 #include "game/World.h"
 #include "render/FramePasses.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
 
 namespace {
 
@@ -148,6 +153,48 @@ Samples measureUpdates(DrivingInput& driving, int updates)
     return samples;
 }
 
+// One tick of driving (Up held), the unit every frame repeats 0 to 15 times.
+Samples measureTicks(int ticks)
+{
+    Samples samples{"one_tick", {}};
+    TickInput in;
+    in.up = true;
+    for (int i = 0; i < ticks; ++i) {
+        const long long start = monotonicNs();
+        tickWorld(*gWorld, in);
+        samples.ms.push_back(msSince(start));
+    }
+    return samples;
+}
+
+// What --verify does with the golden replay: a fresh world, then every tick
+// as fast as it goes. Reports ticks per second of the whole run.
+void measureVerify(Figures& figures)
+{
+    const char* const path = "tests/data/replays/three-laps.krr";
+    Replay replay;
+    std::string message;
+    if (!readReplayFile(path, replay, message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
+    }
+    delete gWorld;
+    gWorld = nullptr;
+    resetRenderOptions();  // the first tick restarts the race, as at start-up
+    gWorld = new World("Scene/track1.scene", 4.0f / 3.0f);
+    std::ostringstream lines;
+    ReplayPlayer player(replay, lines);
+    TickInput in;
+    const long long start = monotonicNs();
+    while (player.next(*gWorld, in))
+        tickWorld(*gWorld, in);
+    const double seconds = msSince(start) / 1000.0;
+    if (player.diverged() || gWorld->tickCount != int64_t(replay.ticks.size()))
+        std::fprintf(stderr, "the golden replay diverged at tick %lld\n", (long long)gWorld->tickCount);
+    figures.addValue("verify_ticks_per_second", double(gWorld->tickCount) / seconds, "ticks/s");
+    figures.addValue("verify_golden_replay", seconds, "s");
+}
+
 struct FrameSamples {
     Samples floor{"shadow_pass_floor", {}};
     Samples scene{"plain_scene_pass", {}};
@@ -254,11 +301,14 @@ int main(int argc, char** argv)
     // Shows that the timed updates really drove the snail.
     const double speed = gWorld->vehicle->getRaycastVehicle()->getCurrentSpeedKmHour();
     const FrameSamples frames = measureFrames(driving, settings.frames);
+    const Samples ticks = measureTicks(settings.updates);
+    measureVerify(figures);
     shutdownGame();
     setInput(nullptr);
     std::cout.rdbuf(console);
 
     figures.add(updates);
+    figures.add(ticks);
     figures.addValue("speed_after_updates", speed, "km/h");
     for (const Samples* samples :
          {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.wholeRedrawn, &frames.empty})

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for MINUTES (default 10).
-# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga
+# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga replay
 # (tga: the texture decoder).
 # New inputs collect in build-fuzz/fuzz/corpus-<reader>, crashes in
 # build-fuzz/fuzz/artifacts-<reader>/, the log in build-fuzz/fuzz/<reader>.log.
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-10}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga)
+[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga replay)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j2 --target "${readers[@]/#/fuzz_}"

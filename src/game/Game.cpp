@@ -2,8 +2,10 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include "game/CommandLine.h"
 #include "game/Input.h"
 #include "game/Keys.h"
+#include "game/Pause.h"
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
 #include "game/World.h"
@@ -23,6 +25,19 @@ GLFWwindow* window = nullptr;
 const int windowWidth = 1024;
 const int windowHeight = 768;
 
+// A game left in the background stops its clock.
+void focusCallback(GLFWwindow*, int focused)
+{
+    if (!focused && gWorld)
+        pauseForWindow(*gWorld);
+}
+
+void iconifyCallback(GLFWwindow*, int iconified)
+{
+    if (iconified && gWorld)
+        pauseForWindow(*gWorld);
+}
+
 void keyCallback(GLFWwindow*, int key, int, int action, int)
 {
     // The option keys act once per press; GLFW 3 adds repeats we never want.
@@ -31,8 +46,9 @@ void keyCallback(GLFWwindow*, int key, int, int action, int)
     onKey(key, action);
 }
 
-bool openWindow()
+bool openWindow(bool visible)
 {
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -77,11 +93,13 @@ void cursorPosition(int& x, int& y)
 
 }  // namespace
 
-bool initGame()
+bool initGame() { return initGame(CommandLineOptions{}); }
+
+bool initGame(const CommandLineOptions& options)
 {
     prepareHeapForLargeBuffers();
     glfwInit();  // a failure shows up as a window that cannot be opened
-    if (!openWindow()) {
+    if (!openWindow(options.verifyPath.empty())) {
         std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;
         glfwTerminate();
         return true;
@@ -98,6 +116,9 @@ bool initGame()
     }
     glGetError();  // glewInit may leave an error flag behind
 
+    // Wait for the display unless a rate was asked for; a driver left to its
+    // default may run thousands of frames a second.
+    glfwSwapInterval(options.fps == CommandLineOptions::vsyncFps ? 1 : 0);
     glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     setFixedGlState();
 
@@ -105,6 +126,8 @@ bool initGame()
     gWorld = new World("Scene/track1.scene", aspect);
 
     glfwSetKeyCallback(window, keyCallback);
+    glfwSetWindowFocusCallback(window, focusCallback);
+    glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
     return false;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Math.h"
 #include "game/Camera.h"
+#include "game/TickPoses.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
 #include "rescue/RescueState.h"
@@ -103,6 +104,15 @@ public:
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
     RescueState rescue;  // putting the snail back on the road
+    bool paused = false; // no tick runs: game time, physics and the lap clock stand still
+
+    // Game time: only ticks advance it (gameTime = tickCount / 60 s), so
+    // stopping the ticks stops the race clock.
+    int64_t tickCount = 0;
+    double gameTime = 0.0;
+    double tickBacklog = 0.0;  // wall time the frames owe the ticks, under one tick
+    double lastLapTime = 0.0;  // the lap completed last, in game time
+    TickPoses tickPoses;
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive

@@ -69,8 +69,6 @@ int blurredScenePass(World& world, double frameTime)
         world.text(k).render();
     // The player, the four HUD pieces and the six texts.
     drawn += 10;
-
-    world.turboActive = false;
     return drawn;
 }
 

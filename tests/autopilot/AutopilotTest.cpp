@@ -61,17 +61,18 @@ protected:
         std::string lapText, bestText;
     };
 
-    // Drives until three laps are complete. Fails on a restart (a fall) or
-    // when the snail stops making progress.
+    // Drives until three laps are complete, the keys chosen before every tick
+    // and frames of dt. Fails on a restart (a fall) or when the snail stops
+    // making progress.
     void driveThreeLaps(double dt, Autopilot::Limits limits)
     {
         Autopilot pilot(*line, input, limits);
+        AutopilotTicks ticks(pilot);
         std::vector<LapRecord> laps;
         int lastLap = world->lapCount;
         int lastProgress = -1;
         double lastMove = input.now;
         while (world->lapCount < 4) {
-            pilot.chooseKeys(*world);
             if (pilot.progress != lastProgress) {
                 lastProgress = pilot.progress;
                 lastMove = input.now;
@@ -114,14 +115,19 @@ protected:
     {
         Autopilot pilot(*line, input, {25.0f, 25.0f});
         pilot.aimOffset = 80.0f;  // the circuit runs clockwise: its outside is on the left
+        AutopilotTicks ticks(pilot);
+        // The ticks stop right after the restart, wherever it falls in a frame.
+        ticks.stopBefore = [](const World& world) { return world.lapCount == 0; };
         const Vec3 start = Vec3(world->drawable(world->playerIndex).position);
         bool restarted = false;
         for (double t = 0.0; t < 120.0 && !restarted; t += dt) {
-            pilot.chooseKeys(*world);
             frame(dt);
             restarted = world->lapCount == 0;
         }
-        ASSERT_TRUE(restarted) << "driving off the island never restarted the race";
+        gRunning = true;
+        const Vec3 at = snailPosition(*world);
+        ASSERT_TRUE(restarted) << "driving off the island never restarted the race; the snail is at " << at.x << ", "
+                               << at.y << ", " << at.z << ", within 2 units of " << objectsNear(*world, at, 2.0f);
         EXPECT_EQ(world->text(0).text, raceReset);
         EXPECT_EQ(world->lapCount, 0);
         EXPECT_EQ(world->text(1).text, "Runde: 0");
@@ -142,7 +148,7 @@ TEST_F(Autopilot3Laps, At60FramesPerSecond)
 
 TEST_F(Autopilot3Laps, At5FramesPerSecond)
 {
-    ASSERT_NO_FATAL_FAILURE(driveThreeLaps(1.0 / 5.0, {45.0f, 25.0f}));
+    ASSERT_NO_FATAL_FAILURE(driveThreeLaps(1.0 / 5.0, {70.0f, 35.0f}));
     driveIntoTheSea(1.0 / 5.0);
 }
 

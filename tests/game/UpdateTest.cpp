@@ -103,7 +103,7 @@ TEST_F(FrameUpdate, NeedleAndSnailFollowTheSpeed)
     EXPECT_NEAR(std::atan2(needle[0][1], needle[0][0]), -2.0 * v * 0.007, 1e-5);
 
     // The deformation shears the model: its z axis leans along its y axis.
-    const Mat4& model = world->drawable(world->playerIndex).modelMatrix;
+    const Mat4& model = world->tickPoses.latest.player;
     const Vec3 leaning = Vec3(model[2]);
     EXPECT_NEAR(glm::dot(leaning, Vec3(model[1])), -0.01f * v, 1e-3f);
 }
@@ -175,9 +175,9 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     daylightCycle = true;
     float darkest = 1.0f;
     bool wrapped = false;
-    // A little over one full turn of the sun at 0.07 degrees per update.
+    // A little over one full turn of the sun at 0.07 degrees per tick.
     for (int i = 0; i < 5200; ++i) {
-        frame(0.001);
+        frame();
         darkest = std::min(darkest, sky->skyLight);
         ASSERT_GE(world->ambientColor.r, 0.1f * world->baseAmbientColor.r - 1e-6f);
         ASSERT_NEAR(world->ambientColor.r, world->baseAmbientColor.r * sky->skyLight, 1e-6f);
@@ -247,14 +247,14 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
     };
     for (const auto& crossing : crossings) {
         SCOPED_TRACE(crossing.time);
-        input.now = crossing.time;
+        world->gameTime = crossing.time;
         lapStep(*world, beforeLine, afterLine);
         EXPECT_EQ(world->lapCount, crossing.lapCount);
         EXPECT_EQ(world->textOf(0), "Zeit: 00:00:00");
         EXPECT_EQ(world->textOf(1), crossing.lapText);
         EXPECT_EQ(world->textOf(2), crossing.bestText);
     }
-    input.now = 212.34;
+    world->gameTime = 212.34;
     lapStep(*world, afterLine, afterLine);
     EXPECT_EQ(world->textOf(0), "Zeit: 00:12:34") << "the running lap counts up between crossings";
     EXPECT_EQ(world->lapCount, 4);
@@ -263,11 +263,11 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
     world->resetPlayer();
     EXPECT_EQ(world->textOf(0), "Zeit: --:--:--");
     EXPECT_EQ(world->textOf(1), "Runde: 0");
-    input.now = 300.0;
+    world->gameTime = 300.0;
     lapStep(*world, beforeLine, afterLine);
     EXPECT_EQ(world->lapCount, 1);
     EXPECT_EQ(world->textOf(2), "Bestzeit: 00:50:00");
-    input.now = 351.0;
+    world->gameTime = 351.0;
     lapStep(*world, beforeLine, afterLine);
     EXPECT_EQ(world->textOf(2), "Bestzeit: 00:50:00");
     EXPECT_DOUBLE_EQ(world->bestLapTime, 50.0);
@@ -277,7 +277,7 @@ TEST_F(FrameUpdate, LapTextLosesItsSpaceFromLapTen)
 {
     frame();
     for (int lap = 1; lap <= 10; ++lap) {
-        input.now += 30.0;
+        world->gameTime += 30.0;
         lapStep(*world, beforeLine, afterLine);
     }
     EXPECT_EQ(world->textOf(1), "Runde:10");
