@@ -28,14 +28,22 @@ const int windowHeight = 768;
 // A game left in the background stops its clock.
 void focusCallback(GLFWwindow*, int focused)
 {
-    if (!focused && gWorld)
+    if (!gWorld)
+        return;
+    if (focused)
+        windowBack(*gWorld);
+    else
         pauseForWindow(*gWorld);
 }
 
 void iconifyCallback(GLFWwindow*, int iconified)
 {
-    if (iconified && gWorld)
+    if (!gWorld)
+        return;
+    if (iconified)
         pauseForWindow(*gWorld);
+    else
+        windowBack(*gWorld);
 }
 
 void keyCallback(GLFWwindow*, int key, int, int action, int)

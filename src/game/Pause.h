@@ -7,7 +7,9 @@ class World;
 // clock and the daylight stand still, and the picture stays as it was.
 bool isPauseKey(int key);
 void togglePause(World& world);
-// The window lost focus or was iconified: pause, never resume.
+// The window lost focus or was iconified: pause. When it is back, a pause
+// it caused ends; one the player chose stays.
 void pauseForWindow(World& world);
+void windowBack(World& world);
 // The text shown in the middle while paused.
 extern const char* const pauseText;

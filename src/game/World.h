@@ -105,6 +105,7 @@ public:
     int32_t lampIndex = -1;
     RescueState rescue;  // putting the snail back on the road
     bool paused = false; // no tick runs: game time, physics and the lap clock stand still
+    bool pausedForWindow = false;  // the pause came from losing focus or iconifying
 
     // Game time: only ticks advance it (gameTime = tickCount / 60 s), so
     // stopping the ticks stops the race clock.
