@@ -6,6 +6,7 @@
 #include "game/CommandLine.h"
 #include "game/Input.h"
 #include "game/Keys.h"
+#include "game/Pause.h"
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
 #include "input/Gamepads.h"
@@ -36,6 +37,27 @@ int framebufferWidth = windowWidth;
 int framebufferHeight = windowHeight;
 // A minimised window has nothing to draw into; this long it waits for events instead.
 constexpr double minimisedWaitSeconds = 1.0 / 60.0;
+
+// A game left in the background stops its clock.
+void focusCallback(GLFWwindow*, int focused)
+{
+    if (!gWorld)
+        return;
+    if (focused)
+        windowBack(*gWorld);
+    else
+        pauseForWindow(*gWorld);
+}
+
+void iconifyCallback(GLFWwindow*, int iconified)
+{
+    if (!gWorld)
+        return;
+    if (iconified)
+        pauseForWindow(*gWorld);
+    else
+        windowBack(*gWorld);
+}
 
 void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
 {
@@ -139,6 +161,8 @@ bool initGame(const CommandLineOptions& options)
     glfwSetKeyCallback(window, keyCallback);
     loadGamepadMappings();
     watchGamepads();
+    glfwSetWindowFocusCallback(window, focusCallback);
+    glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
     return false;
 }

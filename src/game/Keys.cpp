@@ -2,6 +2,7 @@
 #include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
+#include "game/Pause.h"
 #include "game/RenderOptions.h"
 #include "game/TickSource.h"
 #include "game/World.h"
@@ -72,6 +73,11 @@ void onKey(int key, int action)
     if (key == 'G') {
         if (gWorld)
             toggleGhost(*gWorld);
+        return;
+    }
+    if (isPauseKey(key)) {
+        if (gWorld)
+            togglePause(*gWorld);
         return;
     }
     if (key == 'R') {

@@ -11,6 +11,7 @@
 #include "game/RenderOptions.h"
 #include "game/World.h"
 #include "replay/Records.h"
+#include "rescue/Rescue.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void tickWorld(World& world, const TickInput& in)
     if (in.restart)
         resetRequested = true;
     const bool restarted = restartIfRequested(world);
+    const bool rescued = rescueStep(world, (in.up || in.down) && !in.brake, in.rescue, tickSeconds);
     moveNeedle(world, speed);
 
     const Vec4 placement = playerPlacement(world);
@@ -214,6 +216,6 @@ void tickWorld(World& world, const TickInput& in)
         followCamera(world, pose, placement, sceneUpInEye(world));
 
     world.tickPoses.previous = before;
-    keepPose(world, restarted);
+    keepPose(world, restarted || rescued);
     recordTick(world);
 }

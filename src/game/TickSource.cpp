@@ -31,6 +31,7 @@ TickInput samplePlayerInput()
     in.right = keys.keyDown(GLFW_KEY_RIGHT);
     in.brake = keys.keyDown(GLFW_KEY_SPACE);
     in.turbo = keys.keyDown(GLFW_KEY_LEFT_CONTROL);
+    in.rescue = keys.keyDown(GLFW_KEY_BACKSPACE);  // held; a rescue comes once per press
     in.restart = restartKeyPressed;
     restartKeyPressed = false;
     GLFWgamepadstate pad;

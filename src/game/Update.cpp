@@ -11,6 +11,7 @@
 #include "game/Input.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
+#include "game/Pause.h"
 #include "game/World.h"
 #include "replay/Records.h"
 
@@ -40,14 +41,14 @@ void countFrames(World& world)
 
 void showStatusMessage(World& world, double dt)
 {
-    if (!world.messageActive || world.messageTime <= 0) {
-        showHudText(world, MessageText, "");
-        return;
-    }
+    const bool messageShown = world.messageActive && world.messageTime > 0;
+    // A status message has its second; otherwise a pause says so.
+    const std::string shown = messageShown ? world.message : world.paused ? pauseText : "";
     // Centred: half the glyph advance of 0.14 times the length, at half size.
-    const float x = -float(world.message.size() * Text::glyphAdvance * 0.25f);
-    world.text(MessageText).setText(x, hudTexts[MessageText].y, world.message);
-    world.messageTime -= dt;
+    const float x = shown.empty() ? 0.0f : -float(shown.size() * Text::glyphAdvance * 0.25f);
+    world.text(MessageText).setText(x, hudTexts[MessageText].y, shown);
+    if (messageShown)
+        world.messageTime -= dt;
 }
 
 void moveFreeCamera(World& world, const Vec3& move, const Vec3& rotation)
@@ -102,7 +103,7 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
         return;
     World& world = *gWorld;
 
-    if (!runDueTicks(world, dt))
+    if (!world.paused && !runDueTicks(world, dt))
         gRunning = false;
     blendLatestTicks(world);
     placeGhost(world);

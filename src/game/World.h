@@ -12,6 +12,7 @@
 #include "replay/RecordsInPlay.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
+#include "rescue/RescueState.h"
 #include "scene/Light.h"
 
 class GraficObject;
@@ -106,6 +107,9 @@ public:
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
     bool soundOn = true;  // the T key; the sound is derived from the rest each frame
+    RescueState rescue;  // putting the snail back on the road
+    bool paused = false; // no tick runs: game time, physics and the lap clock stand still
+    bool pausedForWindow = false;  // the pause came from losing focus or iconifying
 
     // Game time: only ticks advance it (gameTime = tickCount / 60 s), so
     // stopping the ticks stops the race clock.

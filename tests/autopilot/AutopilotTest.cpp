@@ -86,6 +86,7 @@ protected:
             ASSERT_FALSE(resetRequested) << "the snail fell at " << snailPosition(*world).x << ", "
                                          << snailPosition(*world).y << ", " << snailPosition(*world).z;
             ASSERT_LT(pilot.worstDeviation, line->halfWidth(pilot.progress) + 1.0f) << "the snail left the road";
+            ASSERT_EQ(world->rescue.count, 0) << "the snail was rescued";
             if (lastLap > 0) {
                 ASSERT_NE(world->text(TimeText).text, raceReset) << "the race restarted";
             }
