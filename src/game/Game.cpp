@@ -185,6 +185,8 @@ void stepFrame()
 {
     if (quitRequested())
         gRunning = false;
+    if (gWorld && gamepadPausePressed())
+        togglePause(*gWorld);
 
     const double now = input().time();
     const double dt = now - gLastTime;

@@ -73,6 +73,14 @@ bool GamepadControls::quitHeld(const GLFWgamepadstate* pad, double now)
     return now - backHeldSince >= backHoldSeconds;
 }
 
+bool GamepadControls::startPressed(const GLFWgamepadstate* pad)
+{
+    const bool held = pad && pad->buttons[GLFW_GAMEPAD_BUTTON_START] == GLFW_PRESS;
+    const bool pressed = held && !startWasHeld;
+    startWasHeld = held;
+    return pressed;
+}
+
 GamepadControls& gamepadControls()
 {
     static GamepadControls controls;

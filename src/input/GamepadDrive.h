@@ -5,7 +5,7 @@
 // What a gamepad asks of the snail, in the standard (Xbox-style) layout that
 // GLFW's gamepad API reports: left stick or d-pad steers, right trigger or A
 // drives, left trigger or B brakes and reverses, X burns the turbo, Y restarts,
-// Back held for a second quits. Start stays free for a pause.
+// Back held for a second quits, Start pauses.
 
 constexpr float stickDeadZone = 0.15f;       // a worn stick rests a little off centre
 constexpr float stickFullDeflection = 0.95f; // from here on the stick is the arrow key
@@ -39,9 +39,12 @@ public:
     TickInput merge(const TickInput& keys, const GLFWgamepadstate* pad);
     // True once Back has been held for backHoldSeconds without a break.
     bool quitHeld(const GLFWgamepadstate* pad, double now);
+    // True once per press of Start. Asked every frame: while paused no tick runs.
+    bool startPressed(const GLFWgamepadstate* pad);
 
     bool restartWasHeld = false;
     double backHeldSince = -1.0;  // negative: Back is up
+    bool startWasHeld = false;
 };
 
 // The player's pad controls.

@@ -87,6 +87,13 @@ void watchGamepads()
     }
 }
 
+bool gamepadPausePressed()
+{
+    GLFWgamepadstate pad;
+    const bool connected = input().gamepad(pad);
+    return gamepadControls().startPressed(connected ? &pad : nullptr);
+}
+
 bool gamepadQuitHeld()
 {
     GLFWgamepadstate pad;

@@ -23,3 +23,5 @@ void watchGamepads();
 
 // Back held on the pad for a second (through the input seam).
 bool gamepadQuitHeld();
+// Start pressed on the pad since the last frame (through the input seam).
+bool gamepadPausePressed();

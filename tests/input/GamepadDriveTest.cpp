@@ -124,6 +124,15 @@ TEST(GamepadDrive, YRestartsOncePerPressAndBackQuitsAfterASecond)
     };
     for (const auto& step : steps)
         EXPECT_EQ(controls.quitHeld(step.pad, step.now), step.quit) << "at " << step.now;
+
+    // Start pauses once per press; a pad plugged out forgets it was held.
+    const GLFWgamepadstate start = padWith(0.0f, released, released, {GLFW_GAMEPAD_BUTTON_START});
+    const struct {
+        const GLFWgamepadstate* pad;
+        bool pause;
+    } frames[] = {{&start, true}, {&start, false}, {&rest, false}, {&start, true}, {none, false}, {&start, true}};
+    for (size_t i = 0; i < std::size(frames); ++i)
+        EXPECT_EQ(controls.startPressed(frames[i].pad), frames[i].pause) << "frame " << i;
 }
 
 // The real update with a fake pad on the smallest world.
