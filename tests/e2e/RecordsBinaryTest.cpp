@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <regex>
+#include <sstream>
 #include "e2e/GameProcess.h"
 #include "support/TempDir.h"
 
@@ -39,12 +39,21 @@ protected:
         return readFile(out);
     }
 
-    static std::vector<std::string> matches(const std::string& text, const std::string& pattern)
+    // For each console line that starts with lineStart: what follows marker,
+    // up to stop (or the line's end).
+    static std::vector<std::string> valuesAfter(const std::string& text, const std::string& lineStart,
+                                                const std::string& marker, const std::string& stop = "")
     {
         std::vector<std::string> found;
-        const std::regex re(pattern);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-            found.push_back((*it)[1]);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(marker);
+            if (line.rfind(lineStart, 0) != 0 || at == std::string::npos)
+                continue;
+            const size_t from = at + marker.size();
+            const size_t end = stop.empty() ? std::string::npos : line.find(stop, from);
+            found.push_back(line.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        }
         return found;
     }
 
@@ -58,13 +67,13 @@ TEST_F(RecordsBinary, GoldenReplaySetsARecordThatTheNextStartShowsAndItsRunProve
 {
     const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
     const std::string first = play({"--verify", golden});
-    const std::vector<std::string> laps = matches(first, "Runde \\d+: (\\d\\d:\\d\\d:\\d\\d)\n");
+    const std::vector<std::string> laps = valuesAfter(first, "Runde ", ": ");
     ASSERT_EQ(laps.size(), 3u) << first;
-    const std::vector<std::string> saved = matches(first, "Neuer Rekord: (\\d\\d:\\d\\d:\\d\\d) gespeichert in ");
+    const std::vector<std::string> saved = valuesAfter(first, "Neuer Rekord: ", "Neuer Rekord: ", " gespeichert in ");
     ASSERT_FALSE(saved.empty()) << first;
     const std::string best = *std::min_element(laps.begin(), laps.end());
     EXPECT_EQ(saved.back(), best);
-    const std::vector<std::string> paths = matches(first, "gespeichert in (\\S+\\.rekord)\n");
+    const std::vector<std::string> paths = valuesAfter(first, "Neuer Rekord: ", " gespeichert in ");
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.back().rfind((data.path / "kriechrennen").string(), 0), 0u) << "kept under XDG_DATA_HOME";
 
@@ -75,7 +84,7 @@ TEST_F(RecordsBinary, GoldenReplaySetsARecordThatTheNextStartShowsAndItsRunProve
 
     // The record's own run drives the record lap to the same time.
     const std::string proof = play({"--verify", paths.back()});
-    EXPECT_EQ(matches(proof, "Runde \\d+: (\\d\\d:\\d\\d:\\d\\d)\n").back(), best) << proof;
+    EXPECT_EQ(valuesAfter(proof, "Runde ", ": ").back(), best) << proof;
 
     // Without records nothing is read.
     const std::string none = play({"--no-records", "--verify", golden});
@@ -86,7 +95,7 @@ TEST_F(RecordsBinary, DamagedRecordIsReportedAndLeftAlone)
 {
     const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
     const std::string first = play({"--verify", golden});
-    const std::vector<std::string> paths = matches(first, "gespeichert in (\\S+\\.rekord)\n");
+    const std::vector<std::string> paths = valuesAfter(first, "Neuer Rekord: ", " gespeichert in ");
     ASSERT_FALSE(paths.empty());
     const std::string cut = readFile(paths.back()).substr(0, 100);
     std::ofstream(paths.back(), std::ios::binary | std::ios::trunc) << cut;
