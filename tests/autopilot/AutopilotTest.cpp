@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include "autopilot/Autopilot.h"
+#include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/HudTexts.h"
@@ -21,33 +22,14 @@ const char* const raceReset = "Zeit: --:--:--";
 
 // The shipped level, built for real and driven through the input seam at a
 // fixed frame time; nothing is drawn.
-class Autopilot3Laps : public GlContextTest {
+class Autopilot3Laps : public ShippedLevelTest {
 protected:
     void setUpWithContext() override
     {
-        resetRenderOptions();
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
-        CaptureStreams quiet;
-        try {
-            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        } catch (const char* message) {
-            FAIL() << message;
-        } catch (const std::string& message) {
-            FAIL() << message;
-        }
-        gWorld = world.get();
+        ShippedLevelTest::setUpWithContext();
         frame(1.0 / 60.0);  // the start-up restart puts the snail on its mark
         line = std::make_unique<CentreLine>(world->drawable(world->trackIndex), snailPosition(*world),
                                             snailForward(*world));
-    }
-
-    void TearDown() override
-    {
-        gWorld = nullptr;
-        world.reset();
-        chdir.reset();
-        resetRenderOptions();
-        GlContextTest::TearDown();
     }
 
     void frame(double dt)
@@ -135,9 +117,7 @@ protected:
         EXPECT_LT(glm::distance(snailPosition(*world), start), 1e-3f) << "back on the start mark";
     }
 
-    std::unique_ptr<ScopedChdir> chdir;
     FakeInput input;
-    std::unique_ptr<World> world;
     std::unique_ptr<CentreLine> line;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include "autopilot/Autopilot.h"
+#include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/RenderOptions.h"
@@ -25,31 +26,8 @@ float degreesBetween(const Vec2& a, const Vec2& b)
     return glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
 }
 
-class FollowCameraOnTheShippedLevel : public GlContextTest {
+class FollowCameraOnTheShippedLevel : public ShippedLevelTest {
 protected:
-    void setUpWithContext() override
-    {
-        resetRenderOptions();
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
-        CaptureStreams quiet;
-        try {
-            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        } catch (const char* message) {
-            FAIL() << message;
-        } catch (const std::string& message) {
-            FAIL() << message;
-        }
-        gWorld = world.get();
-    }
-
-    void TearDown() override
-    {
-        gWorld = nullptr;
-        world.reset();
-        chdir.reset();
-        GlContextTest::TearDown();
-    }
-
     void frame(double dt = 1.0 / 60.0)
     {
         input.now += dt;
@@ -82,9 +60,7 @@ protected:
         EXPECT_LT(lookingDown, 30.0f) << "looks too steeply down to see the road ahead";
     }
 
-    std::unique_ptr<ScopedChdir> chdir;
     FakeInput input;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(FollowCameraOnTheShippedLevel, StaysBehindAndAboveTheSnailLookingAlongItsHeading)

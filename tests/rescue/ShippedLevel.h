@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/RenderOptions.h"
@@ -15,33 +16,16 @@
 
 // The shipped level built for real and driven through the input seam in
 // ticks of 1/60 s; nothing is drawn. Puts the snail anywhere and measures it.
-class BarrierLevelTest : public GlContextTest {
+class BarrierLevelTest : public ShippedLevelTest {
 protected:
     static constexpr double tick = 1.0 / 60.0;
 
     void setUpWithContext() override
     {
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
-        CaptureStreams quiet;
-        try {
-            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        } catch (const char* message) {
-            FAIL() << message;
-        } catch (const std::string& message) {
-            FAIL() << message;
-        }
-        gWorld = world.get();
+        ShippedLevelTest::setUpWithContext();
         frame();  // the start-up restart puts the snail on its mark
         ASSERT_TRUE(world->rescue.line) << "the shipped level has a centre line";
         findInvisibleWalls();
-    }
-
-    void TearDown() override
-    {
-        gWorld = nullptr;
-        world.reset();
-        chdir.reset();
-        GlContextTest::TearDown();
     }
 
     const TrackLine& line() const { return *world->rescue.line; }
@@ -142,9 +126,7 @@ protected:
         input.held.clear();
     }
 
-    std::unique_ptr<ScopedChdir> chdir;
     FakeInput input;
-    std::unique_ptr<World> world;
     int firstWallTriangle = 0, endWallTriangle = 0;
 
 private:
