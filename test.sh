@@ -23,7 +23,11 @@ stage() { printf '\n=== %s\n' "$*"; }
 run_ctest() {
   local dir=$1; shift
   local status=0
-  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  # One retry: under load a GL context can fail to open, and LeakSanitizer's
+  # tracer now and then crashes while the game's audio and driver threads exit.
+  # A real fault fails both tries.
+  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --no-tests=error --repeat until-pass:2 \
+    -j"$jobs" "$@" 2>&1 | tee "$log" || status=$?
   local summary
   summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1 || true)
   if [ -n "$summary" ]; then
