@@ -4,6 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target kriechrennen -j"$(nproc)"
+scripts/build.sh kriechrennen
 exec scripts/with-display.sh build/kriechrennen "$@"

@@ -3,6 +3,7 @@
 // glyphs stay transparent around the letters.
 
 uniform sampler2D texture_diff1;
+uniform bool textured;      // false: the vertex colours alone
 uniform vec4 phong_attrib;  // the drawables set it; the flat HUD needs no lighting
 
 in vec2 texCoord;
@@ -10,7 +11,7 @@ in vec4 vertexColor;
 
 void main()
 {
-    vec4 texel = texture(texture_diff1, texCoord);
+    vec4 texel = textured ? texture(texture_diff1, texCoord) : vec4(1.0);
     // Fully transparent texels write no depth, so overlapping glyphs and
     // gauge parts do not hide each other.
     if (texel.a < 1.0 / 255.0)

@@ -11,6 +11,7 @@ uniform vec4 direct_light_color;
 uniform vec4 ambient_light_color;
 uniform vec4 phong_attrib;          // ambient, diffuse, specular factor, shininess
 uniform sampler2D texture_diff1;
+uniform bool textured;              // false: the material's colour alone
 uniform sampler2DShadow shadowMap;
 
 in vec3 worldPosition;
@@ -59,7 +60,7 @@ vec2 phongTerms(vec3 normal, vec3 toLight, vec3 toEye, float shininess)
 
 void main()
 {
-    vec4 base = texture(texture_diff1, texCoord) * vertexColor;
+    vec4 base = textured ? texture(texture_diff1, texCoord) * vertexColor : vertexColor;
     vec3 normal = normalize(worldNormal);
     // The view is a rigid transform, so the eye sits at -R^T * t.
     vec3 eye = -(transpose(mat3(view)) * view[3].xyz);

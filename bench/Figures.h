@@ -13,12 +13,16 @@ struct Samples {
 };
 
 // The figures of one run: printed as a table and written as "key value" lines.
+// A figure with fewer samples than wanted, or one that could not be taken,
+// is a problem: the run must not pass for a complete one.
 class Figures {
 public:
-    void add(const Samples& samples);
+    void add(const Samples& samples, size_t wanted = 1);
     void addValue(const std::string& key, double value, const std::string& unit);
+    void missing(const std::string& key, const std::string& why);
     void print() const;
     bool write(const std::string& path) const;
+    const std::vector<std::string>& problems() const { return faults; }
 
 private:
     struct Line {
@@ -30,4 +34,5 @@ private:
         size_t count;
     };
     std::vector<Line> lines;
+    std::vector<std::string> faults;
 };

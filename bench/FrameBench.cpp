@@ -13,21 +13,28 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 #include <unistd.h>
 #include "BulletVehicle/BulletVehicle.h"
 #include "ChildProcess.h"
+#include "autopilot/Autopilot.h"
 #include "Figures.h"
 #include "ModeFrames.h"
 #include "PixelFloor.h"
+#include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/Input.h"
 #include "game/RenderOptions.h"
+#include "game/Tick.h"
+#include "game/TickSource.h"
 #include "game/Update.h"
 #include "game/World.h"
 #include "render/FramePasses.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
 
 namespace {
 
@@ -39,15 +46,15 @@ struct Settings {
     std::string out = "build/bench/figures.txt";
 };
 
-// Holds cursor Up and runs a clock of its own, so that every update sees exactly 1/60 s.
-class DrivingInput : public Input {
-public:
-    bool keyDown(int glfwKey) override { return glfwKey == GLFW_KEY_UP; }
-    double time() override { return now; }
-    double now = 0.0;
-};
+// The keys come from the benchmark and the clock runs on its own, so that
+// every update sees exactly 1/60 s.
+using DrivingInput = FakeInput;
 
 constexpr double frameTime = 1.0 / 60.0;
+// The autopilot's speeds at 1/60 s frames: about a minute for the lap.
+constexpr Autopilot::Limits lapLimits{70.0f, 35.0f};
+// A snail that needs longer than this to reach the next place is stuck.
+constexpr int updatesPerPlaceAtMost = 60 * 60;
 
 double msSince(long long startNs)
 {
@@ -92,8 +99,10 @@ Samples measureStartup(int starts)
     Samples samples{"startup_to_first_frame", {}};
     for (int i = 0; i < starts; ++i) {
         int fds[2];
-        if (pipe(fds) != 0)
-            break;
+        if (pipe(fds) != 0) {
+            std::fprintf(stderr, "start-up run %d: no pipe\n", i + 1);
+            continue;
+        }
         const long long start = monotonicNs();
         ChildProcess child(selfPath(), {"--startup-child", std::to_string(fds[1])}, fds[1]);
         close(fds[1]);
@@ -114,13 +123,15 @@ Samples measureStartup(int starts)
 void measureGameMemory(Figures& figures)
 {
     ChildProcess game(KR_GAME_BINARY, {});
-    if (!game.started())
+    if (!game.started()) {
+        figures.missing("game_peak_memory", "the game did not start");
         return;
+    }
     std::this_thread::sleep_for(std::chrono::seconds(6));
     const long peakKb = game.statusKb("VmHWM");
     const long residentKb = game.statusKb("VmRSS");
-    if (peakKb < 0) {
-        std::fprintf(stderr, "the game ended before its memory could be read\n");
+    if (peakKb < 0 || residentKb < 0) {
+        figures.missing("game_peak_memory", "the game ended before its memory could be read");
         return;
     }
     figures.addValue("game_peak_memory", peakKb / 1024.0, "MB");
@@ -142,6 +153,7 @@ Samples measureWorldConstruction(int builds)
 Samples measureUpdates(DrivingInput& driving, int updates)
 {
     Samples samples{"update_world", {}};
+    driving.hold(GLFW_KEY_UP);
     for (int i = 0; i < updates; ++i) {
         driving.now += frameTime;
         gFrameTime = frameTime;
@@ -150,6 +162,48 @@ Samples measureUpdates(DrivingInput& driving, int updates)
         samples.ms.push_back(msSince(start));
     }
     return samples;
+}
+
+// One tick of driving (Up held), the unit every frame repeats 0 to 15 times.
+Samples measureTicks(int ticks)
+{
+    Samples samples{"one_tick", {}};
+    TickInput in;
+    in.up = true;
+    for (int i = 0; i < ticks; ++i) {
+        const long long start = monotonicNs();
+        tickWorld(*gWorld, in);
+        samples.ms.push_back(msSince(start));
+    }
+    return samples;
+}
+
+// What --verify does with the golden replay: a fresh world, then every tick
+// as fast as it goes. Reports ticks per second of the whole run.
+void measureVerify(Figures& figures)
+{
+    const char* const path = "tests/data/replays/three-laps.krr";
+    Replay replay;
+    std::string message;
+    if (!readReplayFile(path, replay, message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
+    }
+    delete gWorld;
+    gWorld = nullptr;
+    resetRenderOptions();  // the first tick restarts the race, as at start-up
+    gWorld = new World("Scene/track1.scene", 4.0f / 3.0f);
+    std::ostringstream lines;
+    ReplayPlayer player(replay, lines);
+    TickInput in;
+    const long long start = monotonicNs();
+    while (player.next(*gWorld, in))
+        tickWorld(*gWorld, in);
+    const double seconds = msSince(start) / 1000.0;
+    if (player.diverged() || gWorld->tickCount != int64_t(replay.ticks.size()))
+        std::fprintf(stderr, "the golden replay diverged at tick %lld\n", (long long)gWorld->tickCount);
+    figures.addValue("verify_ticks_per_second", double(gWorld->tickCount) / seconds, "ticks/s");
+    figures.addValue("verify_golden_replay", seconds, "s");
 }
 
 struct FrameSamples {
@@ -161,11 +215,15 @@ struct FrameSamples {
     Samples empty{"empty_frame", {}};
     Samples pixelFloor{"pixel_floor", {}};
     std::vector<Samples> modes;  // one per play mode, in the order of playModes()
+    int places = 0;        // rounds taken at their own place on the lap
+    float lapShare = 0.0f; // how far around the lap the last round was
 };
 
-// One 1/60 s step of driving, as the game runs before every frame.
-void driveOneFrame(DrivingInput& driving)
+// One 1/60 s step of driving, as the game runs before every frame; the
+// autopilot chooses the keys.
+void driveOneFrame(DrivingInput& driving, Autopilot& pilot)
 {
+    pilot.chooseKeys(*gWorld);
     driving.now += frameTime;
     gFrameTime = frameTime;
     updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
@@ -175,7 +233,7 @@ void driveOneFrame(DrivingInput& driving)
 // update would end it once the reserve is spent. The modes that move the sun
 // end with an untimed frame that puts it back, so that the next plain frame
 // does not pay for redrawing the map.
-void measureModeFrames(DrivingInput& driving, FrameSamples& s)
+void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
 {
     World& world = *gWorld;
     const std::vector<PlayMode>& modes = playModes();
@@ -184,35 +242,71 @@ void measureModeFrames(DrivingInput& driving, FrameSamples& s)
             s.modes.push_back({mode.name + "_frame", {}});
     for (size_t m = 0; m < modes.size(); ++m) {
         modes[m].switchOn(world);
-        driveOneFrame(driving);
+        driveOneFrame(driving, pilot);
         world.turboActive = modes[m].turbo;
         s.modes[m].ms.push_back(timed(drawFrame));
         modes[m].switchOff(world);
     }
-    driveOneFrame(driving);
+    driveOneFrame(driving, pilot);
     world.turboActive = false;
     drawFrame();
     glFinish();
 }
 
-// Round-robin over the sections, so that load from other processes hits them
-// alike. The game's frames follow an update each, so the snail has moved and
-// its part of the shadow map is redrawn, as while playing.
+// Drives on until the snail has come `points` points along the line from the
+// start; false when it falls off or gets stuck on the way.
+bool driveAlong(DrivingInput& driving, Autopilot& pilot, const CentreLine& line, int points, int& travelled)
+{
+    for (int update = 0; travelled < points; ++update) {
+        if (update >= updatesPerPlaceAtMost || resetRequested)
+            return false;
+        const int before = pilot.progress;
+        driveOneFrame(driving, pilot);
+        if (before >= 0) {
+            const int step = line.wrap(pilot.progress - before + line.size() / 2) - line.size() / 2;
+            travelled += step;
+        }
+    }
+    return true;
+}
+
+// Rounds at `frames` places spread evenly around the lap, reached by the
+// autopilot from the start line: the shadow map, the culling and the blur
+// cost differently on the plateau, in the esses and on the descent. Within a
+// round, round-robin over the sections, so that load from other processes hits
+// them alike. The game's frames follow an update each, so the snail has moved
+// and its part of the shadow map is redrawn, as while playing.
 FrameSamples measureFrames(DrivingInput& driving, int frames)
 {
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
     PixelFloor pixelFloor(*gWorld);
+    resetRequested = true;
+    driving.held.clear();
+    driving.now += frameTime;
+    updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);  // back on the start mark
+    World& start = *gWorld;
+    const CentreLine line(start.drawable(start.trackIndex), snailPosition(start), snailForward(start));
+    Autopilot pilot(line, driving, lapLimits);
+    int travelled = 0;
     for (int i = 0; i < frames; ++i) {
         World& world = *gWorld;
-        driveOneFrame(driving);
+        if (!driveAlong(driving, pilot, line, line.size() * i / frames, travelled)) {
+            std::fprintf(stderr, "the snail got stuck or fell %d points along the lap\n", travelled);
+            break;
+        }
+        // Untimed: this frame redraws the shadow map where the snail was and is now.
+        drawFrame();
+        s.places = i + 1;
+        s.lapShare = float(travelled) / float(line.size());
+        driveOneFrame(driving, pilot);
         world.turboActive = false;
         s.whole.ms.push_back(timed(drawFrame));
-        driveOneFrame(driving);
+        driveOneFrame(driving, pilot);
         world.turboActive = true;
         s.blurred.ms.push_back(timed(drawFrame));
         // What every frame cost before the map kept its unchanged texels.
-        driveOneFrame(driving);
+        driveOneFrame(driving, pilot);
         world.turboActive = false;
         world.shadowContent.valid = false;
         s.wholeRedrawn.ms.push_back(timed(drawFrame));
@@ -227,20 +321,20 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
             glfwSwapBuffers(window);
         }));
         s.pixelFloor.ms.push_back(timed([&] { pixelFloor.draw(); }));
-        measureModeFrames(driving, s);
+        measureModeFrames(driving, pilot, s);
     }
     return s;
 }
 
 // Every mode against the pixel floor and in frames per second; the goals
 // compare turbo and daylight with the plain frame of the same run.
-void addModeFigures(Figures& figures, const FrameSamples& frames)
+void addModeFigures(Figures& figures, const FrameSamples& frames, size_t wanted)
 {
-    figures.add(frames.pixelFloor);
+    figures.add(frames.pixelFloor, wanted);
     const double floor = frames.pixelFloor.median();
     double plain = 0.0, turbo = 0.0, daylight = 0.0, highest = 0.0;
     for (const Samples& mode : frames.modes) {
-        figures.add(mode);
+        figures.add(mode, wanted);
         const std::string name = mode.key.substr(0, mode.key.size() - std::strlen("_frame"));
         const double ms = mode.median();
         figures.addValue("ratio_" + name + "_to_pixel_floor", ms / floor, "x");
@@ -287,7 +381,7 @@ int main(int argc, char** argv)
     const Settings settings = parseSettings(argc, argv);
 
     Figures figures;
-    figures.add(measureStartup(settings.starts));
+    figures.add(measureStartup(settings.starts), settings.starts);
     if (settings.starts > 0)
         measureGameMemory(figures);
 
@@ -295,7 +389,6 @@ int main(int argc, char** argv)
     std::ofstream devNull("/dev/null");
     std::streambuf* console = std::cout.rdbuf(devNull.rdbuf());
     DrivingInput driving;
-    setInput(&driving);
     bool failed = false;
     try {
         failed = initGame();
@@ -308,30 +401,39 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    figures.add(measureWorldConstruction(settings.builds));
+    figures.add(measureWorldConstruction(settings.builds), settings.builds);
     const Samples updates = measureUpdates(driving, settings.updates);
     // Shows that the timed updates really drove the snail.
     const double speed = gWorld->vehicle->getRaycastVehicle()->getCurrentSpeedKmHour();
     const FrameSamples frames = measureFrames(driving, settings.frames);
+    const Samples ticks = measureTicks(settings.updates);
+    measureVerify(figures);
     shutdownGame();
-    setInput(nullptr);
     std::cout.rdbuf(console);
 
-    figures.add(updates);
+    figures.add(updates, settings.updates);
+    figures.add(ticks, settings.updates);
     figures.addValue("speed_after_updates", speed, "km/h");
     for (const Samples* samples :
          {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.wholeRedrawn, &frames.empty})
-        figures.add(*samples);
+        figures.add(*samples, settings.frames);
+    figures.addValue("frame_places_on_the_lap", frames.places, "");
+    figures.addValue("frame_places_lap_share", frames.lapShare * 100.0, "%");
     figures.addValue("ratio_whole_frame_to_floor", frames.whole.median() / frames.floor.median(), "x");
     figures.addValue("ratio_blurred_frame_to_floor", frames.blurred.median() / frames.floor.median(), "x");
     figures.addValue("ratio_redrawn_frame_to_floor", frames.wholeRedrawn.median() / frames.floor.median(), "x");
     figures.addValue("ratio_update_to_whole_frame", updates.median() / frames.whole.median(), "x");
-    addModeFigures(figures, frames);
+    addModeFigures(figures, frames, settings.frames);
     figures.print();
     if (!figures.write(settings.out)) {
         std::fprintf(stderr, "could not write %s\n", settings.out.c_str());
         return 1;
     }
     std::printf("figures written to %s\n", settings.out.c_str());
+    if (!figures.problems().empty()) {
+        for (const std::string& problem : figures.problems())
+            std::fprintf(stderr, "benchmark FAILED: %s\n", problem.c_str());
+        return 1;
+    }
     return 0;
 }

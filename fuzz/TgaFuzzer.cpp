@@ -25,12 +25,19 @@ bool fitsUpload(const Image& image, const TgaHeader& header)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A picture already there: a refused file must leave it as it was (a
+    // default image would not tell "untouched" from "cleared").
     Image image;
+    image.width = image.height = 2;
+    image.bytesPerPixel = 1;
+    image.format = GL_LUMINANCE;
+    image.pixels = {1, 2, 3, 4};
+    const Image before = image;
     const bool decoded = decodeTga(data, size, largestTextureSide, image);
     const bool sound = tgaIsSound(data, size, largestTextureSide);
     if (!decoded) {
-        // A refused file leaves the image untouched.
-        if (!image.pixels.empty() || image.width != 0)
+        if (image.width != before.width || image.height != before.height ||
+            image.bytesPerPixel != before.bytesPerPixel || image.format != before.format || image.pixels != before.pixels)
             abort();
         return 0;
     }

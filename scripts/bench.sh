@@ -5,7 +5,6 @@
 # Extra arguments go to the benchmark, e.g. --frames 60 --starts 9.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2 --target kr_bench kriechrennen
+scripts/build.sh kr_bench kriechrennen
 mkdir -p build/bench
 scripts/with-display.sh build/bench/kr_bench --out build/bench/figures.txt "$@"

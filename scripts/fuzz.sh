@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for MINUTES (default 10).
-# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav
-# (tga: the texture decoder; wav: the sound reader).
+# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay
+# (tga: the texture decoder; wav: the sound reader; record: the records store; replay: the replay reader).
 # New inputs collect in build-fuzz/fuzz/corpus-<reader>, crashes in
 # build-fuzz/fuzz/artifacts-<reader>/, the log in build-fuzz/fuzz/<reader>.log.
 set -euo pipefail
@@ -9,10 +9,9 @@ cd "$(dirname "$0")/.."
 minutes=${1:-10}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav)
+[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay)
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j2 --target "${readers[@]/#/fuzz_}"
+scripts/build.sh --fuzz "${readers[@]/#/fuzz_}"
 
 status=0
 for reader in "${readers[@]}"; do

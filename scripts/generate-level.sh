@@ -4,7 +4,6 @@
 # views of the map and the textures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target levelgen -j2
+scripts/build.sh levelgen
 rm -rf Scene Objects Materials Textures Sounds
 build/tools/levelgen/levelgen . "$@"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the AddressSanitizer build of the game under X for at least FRAMES frames
 # (default 300) with every option key toggled on and off again and some driving,
-# quits with Escape and fails when LeakSanitizer reports a leak that
-# scripts/lsan.supp does not put down to the GL driver or the system libraries.
+# quits with Escape and fails when LeakSanitizer reports a leak, or when a rule
+# of scripts/lsan.supp (the GL driver's libraries) was needed to hide one.
 # Frames are counted by a small preloaded library that wraps glfwSwapBuffers.
 #   scripts/leakcheck.sh [FRAMES]
 set -euo pipefail
@@ -15,8 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec scripts/with-display.sh "$script" "$frames"
 fi
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=ON >/dev/null
-cmake --build build-asan -j2 --target kriechrennen >/dev/null
+scripts/build.sh --asan kriechrennen >/dev/null
 binary=$PWD/build-asan/kriechrennen
 
 work=$(mktemp -d)
@@ -24,46 +23,9 @@ pid=
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 
 # The frame counter: every buffer swap stores the running count in a file.
-# It also keeps every shared library loaded to the end: Mesa unloads its driver
-# when the context goes, and the driver's leftovers would then show up at exit
-# without a library name that a suppression could match.
-cat >"$work/count_frames.c" <<'SHIM'
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-typedef struct GLFWwindow GLFWwindow;
-
-void glfwSwapBuffers(GLFWwindow* window)
-{
-    static void (*realSwap)(GLFWwindow*);
-    static long frames;
-    static int out = -1;
-    if (!realSwap)
-        realSwap = (void (*)(GLFWwindow*))dlsym(RTLD_NEXT, "glfwSwapBuffers");
-    if (out < 0 && getenv("FRAME_COUNT_FILE"))
-        out = open(getenv("FRAME_COUNT_FILE"), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    realSwap(window);
-    ++frames;
-    if (out >= 0) {
-        // Fixed width, written over the old count: a reader never sees an empty file.
-        char text[32];
-        int length = snprintf(text, sizeof text, "%12ld\n", frames);
-        if (pwrite(out, text, length, 0) < 0)
-            return;
-    }
-}
-
-int dlclose(void* handle)
-{
-    (void)handle;
-    return 0;
-}
-SHIM
-cc -shared -fPIC -O2 -o "$work/count_frames.so" "$work/count_frames.c" -ldl
+# (The sanitizer build keeps every shared library loaded to the end, so that
+# the driver's leftovers keep the names of their libraries.)
+cc -shared -fPIC -O2 -o "$work/count_frames.so" scripts/count-frames.c -ldl
 
 count() {
   local drawn
@@ -138,6 +100,9 @@ failures=()
 [ $status -eq 0 ] || failures+=("exit code $status")
 [ "$(tail -n 1 "$work/out")" = "Spiel beendet!" ] || failures+=("last line is not \"Spiel beendet!\"")
 grep -q 'ERROR: LeakSanitizer' "$work/err" && failures+=("LeakSanitizer found leaks")
+# The driver's modules stay loaded, so its leftovers stay reachable: any rule
+# of scripts/lsan.supp that was needed here hid something.
+grep -q 'Suppressions used:' "$work/err" && failures+=("suppressions were needed")
 grep -qE 'ERROR: AddressSanitizer|runtime error:' "$work/err" && failures+=("sanitizer errors")
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'leakcheck FAILED: %s\n' "${failures[@]}"

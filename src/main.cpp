@@ -1,14 +1,26 @@
+#include <chrono>
+#include <csignal>
 #include <iostream>
 #include <string>
+#include <thread>
+#include "game/CommandLine.h"
+#include "game/FramePacer.h"
 #include "game/Game.h"
+#include "game/World.h"
+#include "replay/ReplaySession.h"
 
 namespace {
 
+// Ctrl+C or a polite kill ends the game like Escape, so a recording is kept.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int) { stopSignal = 1; }
+
 // Start-up inside the one exception handler; returns the exit code on failure, 0 on success.
-int startUp()
+int startUp(const CommandLineOptions& options)
 {
     try {
-        if (initGame()) {
+        if (initGame(options)) {
             std::cout << "Initialisierung fehlgeschlagen" << std::endl;
             return 1;
         }
@@ -32,20 +44,61 @@ void printBanner()
         std::cout << line << std::endl;
 }
 
-}  // namespace
-
-int main()
+double secondsNow()
 {
-    if (const int failure = startUp())
-        return failure;
-    printBanner();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
+void playFrames(const CommandLineOptions& options)
+{
+    FramePacer pacer(options.fps);
     while (gRunning) {
         drawFrame();
         stepFrame();
+        if (stopSignal)
+            gRunning = false;
+        const double sleep = pacer.sleepAfterFrame(secondsNow());
+        if (sleep > 0.0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
+}
 
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLineOptions options;
+    std::string message;
+    if (!parseCommandLine(argc, argv, options, message)) {
+        std::cerr << "Fehler: " << message << std::endl << commandLineUsage() << std::endl;
+        return 1;
+    }
+    ReplaySession replay(options, std::cout);
+    if (!replay.prepare(message)) {
+        std::cerr << message << std::endl;
+        return 1;
+    }
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+
+    if (const int failure = startUp(options))
+        return failure;
+    printBanner();
+
+    replay.begin();
+    gWorld->records.runInputs = [&replay] {
+        const std::string bytes = replay.runSoFar(*gWorld);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    if (replay.verifying())
+        replay.runAllTicks(*gWorld);
+    else
+        playFrames(options);
+
+    const int exitCode = replay.end(*gWorld, message);
+    if (exitCode != 0 && !message.empty())
+        std::cerr << message << std::endl;
     shutdownGame();
     std::cout << "Spiel beendet!" << std::endl;
-    return 0;
+    return exitCode;
 }

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include "BulletVehicle/GroundRaycaster.h"
+#include "BulletVehicle/SmoothEdges.h"
 #include "Math.h"
 #include "drawables/GraficObject.h"
 
@@ -90,11 +92,12 @@ void BulletVehicle::buildTrack()
         std::cout << "Adding " << name << " to Bullet" << std::endl;
     }
 
-    btCollisionShape* trackShape = new btBvhTriangleMeshShape(trackMesh, true, true);
+    auto* trackShape = new btBvhTriangleMeshShape(trackMesh, true, true);
     collisionShapes.push_back(trackShape);
     btTransform identity;
     identity.setIdentity();
-    createRigidBody(0.0f, identity, trackShape);
+    btRigidBody* track = createRigidBody(0.0f, identity, trackShape);
+    trackEdges = smoothInnerEdges(*trackShape, *track);
 }
 
 void BulletVehicle::buildChassis()
@@ -118,7 +121,7 @@ void BulletVehicle::buildChassis()
 
 void BulletVehicle::buildWheels()
 {
-    vehicleRaycaster = new btDefaultVehicleRaycaster(dynamicsWorld);
+    vehicleRaycaster = new GroundRaycaster(dynamicsWorld);
     raycastVehicle = new btRaycastVehicle(vehicleTuning, chassisBody, vehicleRaycaster);
     chassisBody->setActivationState(DISABLE_DEACTIVATION);
     dynamicsWorld->addVehicle(raycastVehicle);
@@ -157,7 +160,11 @@ void BulletVehicle::resetVehicle()
     btTransform pose;
     pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
     pose.setOrigin(btVector3(p.x, p.z, -p.y));
+    placeChassis(pose);
+}
 
+void BulletVehicle::placeChassis(const btTransform& pose)
+{
     chassisBody->setCenterOfMassTransform(pose);
     // The motion state is what the update reads back; without this it would
     // show the pose from before the reset until the next step.

@@ -6,6 +6,7 @@
 #include <vector>
 
 class GraficObject;
+struct btTriangleInfoMap;
 
 // The rigid-body world: one static BVH mesh of every collidable scene object,
 // and the snail as a raycast vehicle on four wheels. Physics has y up.
@@ -25,6 +26,9 @@ public:
     void buildWorld();
     // Puts the chassis at the player's scene placement, facing scene -x, at rest.
     virtual void resetVehicle();
+    // Puts the chassis at pose (physics axes), at rest, its contacts dropped
+    // and the wheels re-seated.
+    void placeChassis(const btTransform& pose);
     btRigidBody* createRigidBody(float mass, const btTransform& startTransform, btCollisionShape* shape);
 
     btDiscreteDynamicsWorld* getDynamicsWorld() const { return dynamicsWorld; }
@@ -57,6 +61,7 @@ public:
     btRaycastVehicle::btVehicleTuning vehicleTuning;
     btDefaultVehicleRaycaster* vehicleRaycaster = nullptr;
     btRaycastVehicle* raycastVehicle = nullptr;
+    std::unique_ptr<btTriangleInfoMap> trackEdges;  // which edges of the track mesh are inner ones
 
 private:
     // Not among the six excluded objects and no tree ("baum" in its name).

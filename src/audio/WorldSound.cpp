@@ -29,7 +29,7 @@ SoundSnapshot soundSnapshot(const World& world)
     snapshot.lapCount = world.lapCount;
     snapshot.bestLapTime = world.bestLapTime;
     snapshot.turbo = world.turboActive;
-    snapshot.audible = world.soundOn;
+    snapshot.audible = world.soundOn && !world.paused;  // a pause is quiet
     if (world.maxEngineForce > 0.0f)
         snapshot.throttle = std::min(std::fabs(world.engineForce) / world.maxEngineForce, 1.0f);
     if (!world.vehicle || !world.vehicle->getRaycastVehicle())

@@ -32,6 +32,8 @@ public:
     virtual void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) = 0;
     virtual void renderBlur() = 0;
     virtual int renderBlurCulled() = 0;
+    // Whether renderDepth writes anything into the sun's depth map.
+    virtual bool castsShadow() const { return true; }
     // Draws when the bounding sphere meets the camera's view volume; returns 1 if drawn.
     virtual int renderCulled();
 

@@ -3,13 +3,16 @@
 #include "drawables/VertexBlocks.h"
 #include "game/World.h"
 #include "gl/ShaderProgram.h"
+#include "window/ScreenLayout.h"
 
 void setHudUniforms(const GraficObject& piece, GLuint program)
 {
     // No camera: the model matrix alone places the piece on the screen.
     setUniform(program, "model", piece.modelMatrix);
     setUniform(program, "aspect_ratio", piece.world->aspect);
+    setUniform(program, "screenLayout", hudLayout(screenAnchorFor(piece.name), piece.world->aspect));
     setUniform(program, "texture_diff1", 1);
+    setUniform(program, "textured", piece.texture ? 1 : 0);
     setUniform(program, "phong_attrib", piece.material.phongAttrib);
 }
 

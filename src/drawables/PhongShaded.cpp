@@ -43,6 +43,7 @@ void PhongShaded::render()
     setUniform(id, "shadowMapTextureMatrix", biasMatrix() * sunProjection * sunView);
     setUniform(id, "phong_attrib", material.phongAttrib);
     setUniform(id, "texture_diff1", 1);
+    setUniform(id, "textured", texture ? 1 : 0);
     setUniform(id, "shadowMap", 2);
     drawVertexBlocks(id, vertexBuffer, drawCount,
                      {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs},

@@ -19,6 +19,8 @@ void Skybox::render()
     setUniform(id, "view", world->camera->view);
     setUniform(id, "light", Vec4(skyLight));
     setUniform(id, "texture_diff1", 1);
+    setUniform(id, "textured", texture ? 1 : 0);
+    setUniform(id, "color", material.color);
     drawVertexBlocks(id, vertexBuffer, drawCount, {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}});
 }
 

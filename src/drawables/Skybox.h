@@ -8,6 +8,7 @@ public:
     void render() override;
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
     void renderBlur() override;
+    bool castsShadow() const override { return false; }
     int renderBlurCulled() override;
     int renderCulled() override;
 

@@ -1,4 +1,5 @@
 #include "game/Driving.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,6 +70,13 @@ float steerStep(float steering, bool left, bool right, float speed, float clamp,
     if (steering > -snapToStraight && steering < snapToStraight)
         steering = 0.0f;
     return steering;
+}
+
+float analogSteerStep(float steering, float deflection, float speed, float clamp, float increment)
+{
+    const float step = increment * steeringDamping(speed);
+    const float target = std::clamp(deflection, -1.0f, 1.0f) * clamp;
+    return steering + std::clamp(target - steering, -step, step);
 }
 
 bool turboStep(TurboState& turbo, bool controlHeld, double dt)

@@ -25,6 +25,10 @@ float steeringDamping(float speed);
 // but only while rolling forward; near zero they snap straight.
 float steerStep(float steering, bool left, bool right, float speed, float clamp, float increment);
 
+// One tick of analog steering: the wheels turn toward deflection (-1..1) times
+// the clamp, at most as fast as a held key turns them.
+float analogSteerStep(float steering, float deflection, float speed, float clamp, float increment);
+
 struct TurboState {
     double reserve = 1.0;
     bool active = false;

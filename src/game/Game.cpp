@@ -3,12 +3,19 @@
 #include <GLFW/glfw3.h>
 #include <iostream>
 #include "audio/Audio.h"
+#include "game/CommandLine.h"
 #include "game/Input.h"
 #include "game/Keys.h"
+#include "game/Pause.h"
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
+#include "input/Gamepads.h"
 #include "game/World.h"
+#include "input/KeyLayout.h"
 #include "render/RenderFrame.h"
+#include "window/FitToFramebuffer.h"
+#include "window/Fullscreen.h"
+#include "replay/Records.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -24,16 +31,57 @@ GLFWwindow* window = nullptr;
 const int windowWidth = 1024;
 const int windowHeight = 768;
 
-void keyCallback(GLFWwindow*, int key, int, int action, int)
+Fullscreen fullscreen;
+// What the picture is drawn into; on a HiDPI screen more pixels than the window's size.
+int framebufferWidth = windowWidth;
+int framebufferHeight = windowHeight;
+// A minimised window has nothing to draw into; this long it waits for events instead.
+constexpr double minimisedWaitSeconds = 1.0 / 60.0;
+
+// A game left in the background stops its clock.
+void focusCallback(GLFWwindow*, int focused)
+{
+    if (!gWorld)
+        return;
+    if (focused)
+        windowBack(*gWorld);
+    else
+        pauseForWindow(*gWorld);
+}
+
+void iconifyCallback(GLFWwindow*, int iconified)
+{
+    if (!gWorld)
+        return;
+    if (iconified)
+        pauseForWindow(*gWorld);
+    else
+        windowBack(*gWorld);
+}
+
+void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
 {
     // The option keys act once per press; GLFW 3 adds repeats we never want.
     if (action == GLFW_REPEAT)
         return;
-    onKey(key, action);
+    if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
+        fullscreen.toggle(window);
+        return;
+    }
+    onKey(typedKey(key, scancode), action);
 }
 
-bool openWindow()
+void framebufferSizeCallback(GLFWwindow*, int width, int height)
 {
+    framebufferWidth = width;
+    framebufferHeight = height;
+    if (gWorld)
+        fitToFramebuffer(*gWorld, width, height);
+}
+
+bool openWindow(bool visible)
+{
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -58,31 +106,27 @@ void setFixedGlState()
 
 bool quitRequested()
 {
-    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(GLFW_KEY_Q) ||
-           (window && glfwWindowShouldClose(window));
-}
-
-bool leftButtonDown()
-{
-    return window && glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(keyThatTypes('Q')) ||
+           (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
 }
 
 void cursorPosition(int& x, int& y)
 {
     double cx = 0.0, cy = 0.0;
-    if (window)
-        glfwGetCursorPos(window, &cx, &cy);
+    input().cursorPosition(cx, cy);
     x = static_cast<int>(cx);
     y = static_cast<int>(cy);
 }
 
 }  // namespace
 
-bool initGame()
+bool initGame() { return initGame(CommandLineOptions{}); }
+
+bool initGame(const CommandLineOptions& options)
 {
     prepareHeapForLargeBuffers();
     glfwInit();  // a failure shows up as a window that cannot be opened
-    if (!openWindow()) {
+    if (!openWindow(options.verifyPath.empty())) {
         std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;
         glfwTerminate();
         return true;
@@ -99,20 +143,36 @@ bool initGame()
     }
     glGetError();  // glewInit may leave an error flag behind
 
+    // Wait for the display unless a rate was asked for; a driver left to its
+    // default may run thousands of frames a second.
+    glfwSwapInterval(options.fps == CommandLineOptions::vsyncFps ? 1 : 0);
     glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     setFixedGlState();
 
     const float aspect = 4.0f / 3.0f;
-    gWorld = new World("Scene/track1.scene", aspect);
+    const std::string scenePath = "Scene/track1.scene";
+    gWorld = new World(scenePath, aspect);
+    startRecords(*gWorld, scenePath, !options.noRecords);
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
+    glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
     startAudio();
 
     glfwSetKeyCallback(window, keyCallback);
+    loadGamepadMappings();
+    watchGamepads();
+    glfwSetWindowFocusCallback(window, focusCallback);
+    glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
     return false;
 }
 
 void drawFrame()
 {
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) {
+        glfwWaitEventsTimeout(minimisedWaitSeconds);
+        return;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderFrame();
     glfwSwapBuffers(window);
@@ -125,6 +185,8 @@ void stepFrame()
 {
     if (quitRequested())
         gRunning = false;
+    if (gWorld && gamepadPausePressed())
+        togglePause(*gWorld);
 
     const double now = input().time();
     const double dt = now - gLastTime;
@@ -135,17 +197,18 @@ void stepFrame()
     const float step = static_cast<float>(dt * 20.0);
     const float turn = static_cast<float>(dt * 7.0);
 
-    // Tested in this order so that the later key of a pair wins.
-    if (input().keyDown(GLFW_KEY_W))
+    // Tested in this order so that the later key of a pair wins; the keys are
+    // the ones typing these letters on the player's layout.
+    if (input().keyDown(keyThatTypes('W')))
         move.z = step;
-    if (input().keyDown(GLFW_KEY_S))
+    if (input().keyDown(keyThatTypes('S')))
         move.z = -step;
-    if (input().keyDown(GLFW_KEY_A))
+    if (input().keyDown(keyThatTypes('A')))
         move.x = step;
-    if (input().keyDown(GLFW_KEY_D))
+    if (input().keyDown(keyThatTypes('D')))
         move.x = -step;
 
-    if (leftButtonDown()) {
+    if (input().leftButtonDown()) {
         int cx = 0, cy = 0;
         cursorPosition(cx, cy);
         gMouseDeltaY = gMouseY - cy;

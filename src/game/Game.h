@@ -10,8 +10,12 @@ extern double gFrameTime;
 extern int gMouseX, gMouseY;
 extern int gMouseDeltaX, gMouseDeltaY;
 
+struct CommandLineOptions;
+
 // Opens the window, loads GL, builds gWorld. Returns true when start-up failed.
+// The options choose the swap interval; a verifying run keeps its window hidden.
 bool initGame();
+bool initGame(const CommandLineOptions& options);
 void drawFrame();
 void stepFrame();
 // Closes the window and releases the world.

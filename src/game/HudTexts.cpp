@@ -4,6 +4,6 @@
 
 void showHudText(World& world, HudTextIndex index, const std::string& text)
 {
-    const HudTextSpec& spec = hudTexts[index];
-    world.text(index).setText(spec.x, spec.y, text);
+    const HudTextEntry& entry = hudTexts[index];
+    world.text(index).setText(entry.x, entry.y, text);
 }

@@ -7,7 +7,7 @@ class World;
 // The six texts appended after the scene objects, by their place in that block.
 enum HudTextIndex : int32_t { TimeText, LapText, BestLapText, FpsText, MessageText, ObjectCountText };
 
-struct HudTextSpec {
+struct HudTextEntry {
     HudTextIndex index;
     const char* name;  // three end with a colon; nothing looks them up by name
     float x, y;        // screen space: x from -4/3 to 4/3, y from -1 to 1
@@ -16,7 +16,7 @@ struct HudTextSpec {
 
 inline constexpr int32_t hudTextCount = 6;
 
-inline constexpr HudTextSpec hudTexts[hudTextCount] = {
+inline constexpr HudTextEntry hudTexts[hudTextCount] = {
     {TimeText, "text1", 0.1f, 0.9f, "Zeit: 00:00:00"},
     {LapText, "text2", 0.6f, 0.6f, "Runde: 0"},
     {BestLapText, "text3", -0.23f, 0.75f, "Bestzeit: --:--:--"},

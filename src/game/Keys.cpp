@@ -2,8 +2,11 @@
 #include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
+#include "game/Pause.h"
 #include "game/RenderOptions.h"
+#include "game/TickSource.h"
 #include "game/World.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -67,8 +70,19 @@ void onKey(int key, int action)
         cycleMipmapMode();
         return;
     }
+    if (key == 'G') {
+        if (gWorld)
+            toggleGhost(*gWorld);
+        return;
+    }
+    if (isPauseKey(key)) {
+        if (gWorld)
+            togglePause(*gWorld);
+        return;
+    }
     if (key == 'R') {
-        resetRequested = true;
+        // Taken by the next tick, so that a replay records it.
+        restartKeyPressed = true;
         return;
     }
     for (const ToggleKey& entry : toggleKeys) {

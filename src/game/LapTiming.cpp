@@ -2,7 +2,7 @@
 #include "LevelLayout.h"
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
-#include "game/Input.h"
+#include "game/Tick.h"
 #include "game/World.h"
 
 namespace {
@@ -21,27 +21,38 @@ bool crossesFinishLine(const Vec3& previous, const Vec3& current)
     return wasBeforeLine && current.x < finishLineX;
 }
 
+double crossingFraction(const Vec3& previous, const Vec3& current)
+{
+    const double before = double(previous.x) - finishLineX;
+    const double after = double(current.x) - finishLineX;
+    if (!(before > 0.0) || !(after < 0.0))
+        return 1.0;
+    return before / (before - after);
+}
+
 void lapStep(World& world, const Vec3& previous, const Vec3& current)
 {
     if (crossesFinishLine(previous, current)) {
-        const double now = input().time();
+        // When the snail's centre met the line inside this tick, not when the tick ended.
+        const double crossedAt = world.gameTime - (1.0 - crossingFraction(previous, current)) * tickSeconds;
         if (world.lapCount < 1) {
             // The first crossing only starts the clock.
             world.lapCount = 1;
         } else {
-            const double lap = now - world.lapStartTime;
+            const double lap = crossedAt - world.lapStartTime;
+            world.lastLapTime = lap;
             if (lap < world.bestLapTime) {
                 world.bestLapTime = lap;
                 showHudText(world, BestLapText, "Bestzeit: " + formatTime(lap));
             }
             world.lapCount += 1;
         }
-        world.lapStartTime = now;
+        world.lapStartTime = crossedAt;
     }
 
     if (world.lapCount <= 0)
         return;
-    world.lapTime = input().time() - world.lapStartTime;
+    world.lapTime = world.gameTime - world.lapStartTime;
     showHudText(world, TimeText, "Zeit: " + formatTime(world.lapTime));
     showHudText(world, LapText, lapText(world.lapCount));
 }

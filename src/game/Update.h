@@ -1,5 +1,8 @@
 #pragma once
 #include "Math.h"
 
-// Advances gWorld by one frame of dt seconds. move and rotation steer the free camera.
+// Advances gWorld by one frame of dt seconds of wall time: runs the ticks game
+// time owes (from the current tick source), then blends the last two for
+// drawing. move and rotation steer the free camera. Ends the game (gRunning)
+// when the tick source runs out.
 void updateWorld(const Vec3& move, const Vec3& rotation, double dt);

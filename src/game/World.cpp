@@ -6,6 +6,7 @@
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
+#include "rescue/Rescue.h"
 
 World::World(std::string scenePath, float aspect_) : aspect(aspect_)
 {
@@ -22,6 +23,7 @@ World::World(std::string scenePath, float aspect_) : aspect(aspect_)
     // so a level missing a required name fails before touching any file.
     finishDrawables(*this);
     buildPhysics(*this);
+    loadRescueLine(*this, scenePath);
 }
 
 World::~World()

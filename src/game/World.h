@@ -8,8 +8,11 @@
 #include "Math.h"
 #include "game/Camera.h"
 #include "game/HudTexts.h"
+#include "game/TickPoses.h"
+#include "replay/RecordsInPlay.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
+#include "rescue/RescueState.h"
 #include "scene/Light.h"
 
 class GraficObject;
@@ -104,6 +107,18 @@ public:
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
     bool soundOn = true;  // the T key; the sound is derived from the rest each frame
+    RescueState rescue;  // putting the snail back on the road
+    bool paused = false; // no tick runs: game time, physics and the lap clock stand still
+    bool pausedForWindow = false;  // the pause came from losing focus or iconifying
+
+    // Game time: only ticks advance it (gameTime = tickCount / 60 s), so
+    // stopping the ticks stops the race clock.
+    int64_t tickCount = 0;
+    double gameTime = 0.0;
+    double tickBacklog = 0.0;  // wall time the frames owe the ticks, under one tick
+    double lastLapTime = 0.0;  // the lap completed last, in game time
+    TickPoses tickPoses;
+    RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive

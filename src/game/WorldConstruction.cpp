@@ -83,8 +83,8 @@ void readScene(World& world, const std::string& scenePath)
 
 void appendHudTexts(World& world)
 {
-    for (const HudTextSpec& spec : hudTexts)
-        world.drawables.push_back(std::make_unique<Text>(spec.x, spec.y, spec.name, spec.initial));
+    for (const HudTextEntry& entry : hudTexts)
+        world.drawables.push_back(std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial));
     world.textCount = hudTextCount;
     world.drawableCount = int32_t(world.drawables.size());
 }

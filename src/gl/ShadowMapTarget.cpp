@@ -41,6 +41,7 @@ void ShadowMapTarget::bindFramebuffer()
         std::cout << "Bind: Shadowmap FBO schon gebunden." << std::endl;
         return;
     }
+    glGetIntegerv(GL_VIEWPORT, screenViewport);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
@@ -59,7 +60,7 @@ void ShadowMapTarget::unbindFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
-    glViewport(0, 0, width, height);
+    glViewport(screenViewport[0], screenViewport[1], screenViewport[2], screenViewport[3]);
     glEnable(GL_CULL_FACE);
     framebufferBound = false;
 }

@@ -26,6 +26,7 @@ public:
     int width = 1024;
     int height = 768;
     float scale = 1.0f;
+    GLint screenViewport[4] = {0, 0, 0, 0};  // restored by the unbind: the window may have any size
 };
 
 // Prints the incomplete-framebuffer line when the bound framebuffer is not complete.

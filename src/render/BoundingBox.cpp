@@ -1,3 +1,4 @@
+#include "render/BoundingBoxEdges.h"
 #include <GL/glew.h>
 #include "game/World.h"
 #include "gl/ShaderProgram.h"
@@ -19,14 +20,23 @@ struct ArrayBufferUnbound {
 
 }  // namespace
 
+std::array<Vec3, 24> boundingBoxEdgePoints(const Vec3& center, float r)
+{
+    std::array<Vec3, 24> points;
+    for (int i = 0; i < 24; ++i)
+        points[i] = center + r * Vec3(edgeSigns[i][0], edgeSigns[i][1], edgeSigns[i][2]);
+    return points;
+}
+
 void World::drawBoundingBox(float x, float y, float z, float r)
 {
+    const std::array<Vec3, 24> points = boundingBoxEdgePoints(Vec3(x, y, z), r);
     GLfloat positions[24 * 3];
     GLfloat colors[24 * 3];
     for (int i = 0; i < 24; ++i) {
-        positions[3 * i + 0] = x + edgeSigns[i][0] * r;
-        positions[3 * i + 1] = y + edgeSigns[i][1] * r;
-        positions[3 * i + 2] = z + edgeSigns[i][2] * r;
+        positions[3 * i + 0] = points[i].x;
+        positions[3 * i + 1] = points[i].y;
+        positions[3 * i + 2] = points[i].z;
         colors[3 * i + 0] = colors[3 * i + 1] = colors[3 * i + 2] = 1.0f;
     }
 

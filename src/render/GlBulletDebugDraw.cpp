@@ -5,6 +5,11 @@
 #include "game/World.h"
 #include "gl/ShaderProgram.h"
 
+Vec3 sceneFromPhysics(const btVector3& point)
+{
+    return Vec3(point.x(), -point.z(), point.y());
+}
+
 void GlBulletDebugDraw::prepare()
 {
     const GLuint id = program->getProgramId();
@@ -20,8 +25,8 @@ void GlBulletDebugDraw::drawLine(const btVector3& from, const btVector3& to, con
     // Bullet may draw outside the overlay block; those lines are not wanted.
     if (!active || colorLocation < 0 || vertexLocation < 0)
         return;
-    // Physics has y up, the scene z up.
-    const GLfloat positions[6] = {from.x(), -from.z(), from.y(), to.x(), -to.z(), to.y()};
+    const Vec3 a = sceneFromPhysics(from), b = sceneFromPhysics(to);
+    const GLfloat positions[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
     const GLfloat colors[6] = {color.x(), color.y(), color.z(), color.x(), color.y(), color.z()};
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(colorLocation);

@@ -1,6 +1,8 @@
 #pragma once
 #include <LinearMath/btIDebugDraw.h>
 
+#include "Math.h"
+
 class ShaderProgram;
 class World;
 
@@ -25,6 +27,10 @@ public:
     int vertexLocation = -1;
     bool active = false;
 };
+
+// A physics point in scene axes: physics has y up, the scene z up, so
+// physics (x, y, z) is scene (x, -z, y).
+Vec3 sceneFromPhysics(const btVector3& point);
 
 // Draws the vehicle's wheels and chassis as white lines (physics debug overlay).
 void drawPhysicsDebug(World& world);

@@ -10,10 +10,12 @@
 #include "game/Input.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
+#include "input/KeyLayout.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
+#include "replay/Records.h"
 
 namespace {
 
@@ -21,11 +23,11 @@ namespace {
 void pollPolygonOffsetKeys(World& world)
 {
     const struct {
-        int key;
+        char character;  // the key typing it on the player's layout
         float change;
-    } offsetKeys[] = {{GLFW_KEY_MINUS, -0.1f}, {GLFW_KEY_PERIOD, 0.1f}};
+    } offsetKeys[] = {{'-', -0.1f}, {'.', 0.1f}};
     for (const auto& offsetKey : offsetKeys) {
-        if (!input().keyDown(offsetKey.key))
+        if (!input().keyDown(keyThatTypes(offsetKey.character)))
             continue;
         world.polygonOffsetFactor += offsetKey.change;
         std::cout << "polygonoffsetA: " << world.polygonOffsetFactor << std::endl;
@@ -51,6 +53,7 @@ int blurredScenePass(World& world, double frameTime)
             ++drawn;
         }
     }
+    drawGhost(world);  // blurred with the world it drives through
     world.shadowTarget->unbindTexture();
     world.blurTarget->unbindFramebuffer();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -68,10 +71,9 @@ int blurredScenePass(World& world, double frameTime)
         world.drawable(index).render();
     for (int k = 0; k < world.textCount; ++k)
         world.text(k).render();
+    drawRecordText(world);
     // The player, the four HUD pieces and the six texts.
     drawn += 10;
-
-    world.turboActive = false;
     return drawn;
 }
 
@@ -104,6 +106,9 @@ int plainScenePass(World& world)
             ++drawn;
         }
     }
+    // See-through, so after everything opaque; the HUD lies in front of it in depth.
+    drawGhost(world);
+    drawRecordText(world);
     world.shadowTarget->unbindTexture();
     return drawn;
 }

@@ -28,7 +28,10 @@ bool mapIsReusable(const World& world, const ShadowMapContent& content, const Su
            content.modelMatrices.size() == world.drawables.size();
 }
 
-// The texels whose depth differs between what the map holds and the present placements.
+// The texels whose depth differs between what the map holds and the present
+// placements. The HUD pieces move every frame but draw nothing into the map;
+// counting them would redraw everything between their screen-space spot near
+// the origin and the snail.
 TexelRect changedTexels(const World& world, const ShadowMapContent& content, const Mat4& lightViewProjection)
 {
     const int width = world.shadowTarget->mapWidth();
@@ -36,7 +39,7 @@ TexelRect changedTexels(const World& world, const ShadowMapContent& content, con
     TexelRect changed;
     for (size_t i = 0; i < world.drawables.size(); ++i) {
         const GraficObject& drawable = *world.drawables[i];
-        if (drawable.modelMatrix == content.modelMatrices[i])
+        if (!drawable.castsShadow() || drawable.modelMatrix == content.modelMatrices[i])
             continue;
         for (const Mat4* model : {&content.modelMatrices[i], &drawable.modelMatrix})
             changed.include(lightSpaceRect(drawable, *model, lightViewProjection, width, height));

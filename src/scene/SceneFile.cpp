@@ -1,5 +1,6 @@
 #include "scene/SceneFile.h"
 #include <iostream>
+#include "drawables/CollisionOnly.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Hud.h"
 #include "drawables/PhongShaded.h"
@@ -32,6 +33,8 @@ std::unique_ptr<GraficObject> drawableFor(const std::string& materialName)
     }
     if (materialName == "hud")
         return std::make_unique<Hud>();
+    if (materialName == "kollision")
+        return std::make_unique<CollisionOnly>();
     return std::make_unique<PhongShaded>();
 }
 

@@ -74,6 +74,9 @@ std::string objectsNear(const World& world, const Vec3& p, float radius)
 
 Vec3 snailPosition(const World& world)
 {
+    // Frames draw the snail between two ticks; the rules see the latest.
+    if (world.tickPoses.valid)
+        return Vec3(world.tickPoses.latest.player[3]);
     return Vec3(world.drawable(world.playerIndex).modelMatrix[3]);
 }
 

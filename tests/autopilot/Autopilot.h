@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 #include "Math.h"
 #include "autopilot/CentreLine.h"
+#include "game/TickSource.h"
 
 class World;
 class FakeInput;
@@ -33,11 +35,36 @@ private:
     Limits limits;
 };
 
+// The autopilot as the game's tick source: it chooses the keys afresh before
+// every tick, whatever the frame rate.
+class AutopilotTicks : public TickSource {
+public:
+    explicit AutopilotTicks(Autopilot& pilot_) : pilot(pilot_) { setTickSource(this); }
+    ~AutopilotTicks() override { setTickSource(nullptr); }
+    AutopilotTicks(const AutopilotTicks&) = delete;
+    AutopilotTicks& operator=(const AutopilotTicks&) = delete;
+
+    bool next(const World& world, TickInput& in) override
+    {
+        if (stopBefore && stopBefore(world))
+            return false;
+        pilot.chooseKeys(world);
+        in = samplePlayerInput();
+        return true;
+    }
+
+    // When set and true, the ticks stop (and the game would end) before the next one.
+    std::function<bool(const World&)> stopBefore;
+
+private:
+    Autopilot& pilot;
+};
+
 // Collidable scene objects with a triangle within `radius` of p, nearest
 // first, as "name (distance)": says what blocks a stuck snail.
 std::string objectsNear(const World& world, const Vec3& p, float radius);
 
-// The snail in scene coordinates.
+// The snail in scene coordinates, as the latest tick left it.
 Vec3 snailPosition(const World& world);
 Vec3 snailForward(const World& world);
 float snailSpeed(const World& world);

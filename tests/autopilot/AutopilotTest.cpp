@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include "autopilot/Autopilot.h"
+#include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/HudTexts.h"
@@ -21,33 +22,14 @@ const char* const raceReset = "Zeit: --:--:--";
 
 // The shipped level, built for real and driven through the input seam at a
 // fixed frame time; nothing is drawn.
-class Autopilot3Laps : public GlContextTest {
+class Autopilot3Laps : public ShippedLevelTest {
 protected:
     void setUpWithContext() override
     {
-        resetRenderOptions();
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
-        CaptureStreams quiet;
-        try {
-            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        } catch (const char* message) {
-            FAIL() << message;
-        } catch (const std::string& message) {
-            FAIL() << message;
-        }
-        gWorld = world.get();
+        ShippedLevelTest::setUpWithContext();
         frame(1.0 / 60.0);  // the start-up restart puts the snail on its mark
         line = std::make_unique<CentreLine>(world->drawable(world->trackIndex), snailPosition(*world),
                                             snailForward(*world));
-    }
-
-    void TearDown() override
-    {
-        gWorld = nullptr;
-        world.reset();
-        chdir.reset();
-        resetRenderOptions();
-        GlContextTest::TearDown();
     }
 
     void frame(double dt)
@@ -62,17 +44,18 @@ protected:
         std::string lapText, bestText;
     };
 
-    // Drives until three laps are complete. Fails on a restart (a fall) or
-    // when the snail stops making progress.
+    // Drives until three laps are complete, the keys chosen before every tick
+    // and frames of dt. Fails on a restart (a fall) or when the snail stops
+    // making progress.
     void driveThreeLaps(double dt, Autopilot::Limits limits)
     {
         Autopilot pilot(*line, input, limits);
+        AutopilotTicks ticks(pilot);
         std::vector<LapRecord> laps;
         int lastLap = world->lapCount;
         int lastProgress = -1;
         double lastMove = input.now;
         while (world->lapCount < 4) {
-            pilot.chooseKeys(*world);
             if (pilot.progress != lastProgress) {
                 lastProgress = pilot.progress;
                 lastMove = input.now;
@@ -85,6 +68,7 @@ protected:
             ASSERT_FALSE(resetRequested) << "the snail fell at " << snailPosition(*world).x << ", "
                                          << snailPosition(*world).y << ", " << snailPosition(*world).z;
             ASSERT_LT(pilot.worstDeviation, line->halfWidth(pilot.progress) + 1.0f) << "the snail left the road";
+            ASSERT_EQ(world->rescue.count, 0) << "the snail was rescued";
             if (lastLap > 0) {
                 ASSERT_NE(world->text(TimeText).text, raceReset) << "the race restarted";
             }
@@ -114,23 +98,26 @@ protected:
     {
         Autopilot pilot(*line, input, {25.0f, 25.0f});
         pilot.aimOffset = 80.0f;  // the circuit runs clockwise: its outside is on the left
+        AutopilotTicks ticks(pilot);
+        // The ticks stop right after the restart, wherever it falls in a frame.
+        ticks.stopBefore = [](const World& world) { return world.lapCount == 0; };
         const Vec3 start = Vec3(world->drawable(world->playerIndex).position);
         bool restarted = false;
         for (double t = 0.0; t < 120.0 && !restarted; t += dt) {
-            pilot.chooseKeys(*world);
             frame(dt);
             restarted = world->lapCount == 0;
         }
-        ASSERT_TRUE(restarted) << "driving off the island never restarted the race";
+        gRunning = true;
+        const Vec3 at = snailPosition(*world);
+        ASSERT_TRUE(restarted) << "driving off the island never restarted the race; the snail is at " << at.x << ", "
+                               << at.y << ", " << at.z << ", within 2 units of " << objectsNear(*world, at, 2.0f);
         EXPECT_EQ(world->text(TimeText).text, raceReset);
         EXPECT_EQ(world->lapCount, 0);
         EXPECT_EQ(world->text(LapText).text, "Runde: 0");
         EXPECT_LT(glm::distance(snailPosition(*world), start), 1e-3f) << "back on the start mark";
     }
 
-    std::unique_ptr<ScopedChdir> chdir;
     FakeInput input;
-    std::unique_ptr<World> world;
     std::unique_ptr<CentreLine> line;
 };
 
@@ -142,7 +129,7 @@ TEST_F(Autopilot3Laps, At60FramesPerSecond)
 
 TEST_F(Autopilot3Laps, At5FramesPerSecond)
 {
-    ASSERT_NO_FATAL_FAILURE(driveThreeLaps(1.0 / 5.0, {45.0f, 25.0f}));
+    ASSERT_NO_FATAL_FAILURE(driveThreeLaps(1.0 / 5.0, {70.0f, 35.0f}));
     driveIntoTheSea(1.0 / 5.0);
 }
 

@@ -30,6 +30,14 @@ protected:
         return object;
     }
 
+    // The depth of one window pixel: 1 where nothing was drawn since the clear.
+    static float depthAt(int x, int y)
+    {
+        float depth = -1.0f;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        return depth;
+    }
+
     // Window pixel of a HUD point: x is divided by the aspect ratio.
     static Vec4 hudPixel(float x, float y)
     {
@@ -77,8 +85,10 @@ TEST_F(ScreenSpaceTest, SkyIsNeverCulledAndTakesPartInTheBlurButCastsNoShadow)
     EXPECT_EQ(sky->renderBlurCulled(), 1);
     world.lookFrom(Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
     auto depthProgram = shippedProgram("shadowmap");
+    // The shadow pass writes depth only: a draw would show there, not in the colour.
+    glClear(GL_DEPTH_BUFFER_BIT);
     sky->renderDepth(depthProgram.get(), Mat4(1.0f), Mat4(1.0f));
-    EXPECT_EQ(pixelAt(512, 384), Vec4(0.0f, 0.0f, 0.0f, 1.0f)) << "no shadow-pass draw";
+    EXPECT_EQ(depthAt(512, 384), 1.0f) << "no shadow-pass draw";
     sky->renderBlur();
     EXPECT_NEAR(pixelAt(512, 384).r, 1.0f, 0.02f);
     expectCleanGlState();
@@ -104,12 +114,14 @@ TEST_F(ScreenSpaceTest, HudPiecesArePlacedInScreenSpaceByModelAndAspect)
     gauge->render();
     EXPECT_EQ(pixelAt(640, 384), Vec4(0.0f, 0.0f, 0.0f, 1.0f));
 
-    // Never part of the blurred picture, never a shadow.
+    // Never part of the blurred picture, never a shadow (which would show in the depth).
     gauge->resetModelMatrix();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gauge->renderBlur();
-    gauge->renderDepth(program.get(), Mat4(1.0f), Mat4(1.0f));
     EXPECT_EQ(gauge->renderBlurCulled(), 0);
     EXPECT_EQ(pixelAt(640, 384), Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    gauge->renderDepth(shippedProgram("shadowmap").get(), Mat4(1.0f), Mat4(1.0f));
+    EXPECT_EQ(depthAt(640, 384), 1.0f) << "no shadow-pass draw";
     expectCleanGlState();
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include "e2e/CloseWindow.h"
 #include "e2e/GameProcess.h"
@@ -23,82 +24,118 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The shipped level when there is one, else the fixture level.
-class LevelFolder {
-public:
-    LevelFolder()
+// The shipped level: these tests are about the game as it is played, so a
+// missing level is a failure, not a reason to play another one.
+fs::path shippedLevel()
+{
+    const fs::path repo = KR_SOURCE_DIR;
+    EXPECT_TRUE(fs::exists(repo / "Scene/track1.scene")) << "the shipped level is missing in " << repo;
+    return repo;
+}
+
+// Two idle frames of the resting snail differ in a couple of pixels on its
+// shell (the chassis never sleeps), and a camera rebuilt after a restart
+// shades a few hundred pixels one or two steps apart: up to this many pixels,
+// each by more than a few steps, counts as the same picture.
+constexpr long samePicture = 32;
+constexpr int roundOff = 8;
+// An option that works changes far more than that.
+constexpr long changedPicture = 500;
+// Waits for a picture: generous, the software renderer draws a frame or two a
+// second on a busy machine.
+constexpr double pictureSeconds = 60.0;
+constexpr int settleSeconds = 4;
+// Where the centred status message appears: masked so that only the option's
+// own effect counts.
+const PixelRect messageBand{0, 324, 1024, 444};
+// Where "Obj. Count: ..." is written (left, a fifth from the top).
+const PixelRect objectCountText{0, 190, 520, 270};
+
+// A session whose snail has come to rest on its start mark, with that
+// picture taken twice: the control pair that every option is compared with.
+class GameBinaryAtRest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        const fs::path repo = KR_SOURCE_DIR;
-        if (fs::exists(repo / "Scene/track1.scene")) {
-            path = repo;
-            return;
-        }
-        FixtureLevel().write(fixture);
-        path = fixture.path;
-    }
-    fs::path path;
-
-private:
-    TempDir fixture;
-};
-
-class GameSession {
-public:
-    explicit GameSession(const fs::path& levelDir)
-        : game({KR_GAME_BINARY}, levelDir, xserver.display, logs.path / "stdout", logs.path / "stderr")
-    {
-    }
-
-    std::string out() const { return readFile(logs.path / "stdout"); }
-    std::string err() const { return readFile(logs.path / "stderr"); }
-
-    // Waits for the banner and the window, then gives the window the keyboard.
-    bool startPlaying()
-    {
+        ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
+        // The snail drops onto the road and its suspension settles first; a
+        // picture counts as settled when it stays the same for a few seconds
+        // (several frames even on a busy machine).
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(startUpSeconds);
-        while (std::chrono::steady_clock::now() < end && game.running()) {
-            if (out().find("Los gehts ...") != std::string::npos) {
-                window = xserver.run("xdotool search --name Kriechrennen");
-                if (!window.empty()) {
-                    window = window.substr(0, window.find('\n'));
-                    xserver.run("timeout 10 xdotool windowfocus --sync " + window);
-                    return true;
-                }
+        auto since = std::chrono::steady_clock::now();
+        Screenshot candidate;
+        bool settled = false;
+        while (!settled && std::chrono::steady_clock::now() < end && session.game.running()) {
+            const Screenshot now = session.shot();
+            const long moved = differingPixels(now, candidate, {}, roundOff);
+            if (!drawn(now) || moved < 0 || moved > samePicture) {
+                candidate = now;
+                since = std::chrono::steady_clock::now();
+            } else {
+                settled = std::chrono::steady_clock::now() - since > std::chrono::seconds(settleSeconds);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
-        return false;
+        ASSERT_TRUE(settled) << "the idle picture never came to rest: " << session.savePng(candidate, "unsettled");
+        rest = candidate;
+        // The control pair: later idle frames must match, or no comparison below means anything.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const Screenshot again = session.shot();
+        ASSERT_LE(differingPixels(again, rest, {}, roundOff), samePicture)
+            << "idle control pair differs: " << session.savePng(rest, "idle-1") << " "
+            << session.savePng(again, "idle-2");
     }
 
-    void send(const std::string& xdotoolArgs) { xserver.run("xdotool " + xdotoolArgs); }
-
-    void hold(const std::string& key, double seconds)
+    // Whether the game has drawn into the window: the sky alone is not black.
+    static bool drawn(const Screenshot& shot)
     {
-        send("keydown " + key);
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        send("keyup " + key);
+        if (shot.empty())
+            return false;
+        size_t black = 0;
+        for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+            black += shot.rgb[i] == 0 && shot.rgb[i + 1] == 0 && shot.rgb[i + 2] == 0;
+        return black < shot.rgb.size() / 3 / 2;
     }
 
-    // Mean and standard deviation of the window's pixels, one figure per channel.
-    std::string pixelStatistics()
+    void TearDown() override
     {
-        const fs::path shot = logs.path / ("shot" + std::to_string(shots.size()) + ".png");
-        xserver.run("import -window root -crop 1024x768+0+0 " + shot.string());
-        shots.push_back(shot);
-        return xserver.run("convert " + shot.string() + " -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] "
-                                                         "%[fx:standard_deviation]' info:");
+        session.send("key Escape");
+        EXPECT_EQ(session.game.wait(quitSeconds), 0);
+        const std::string out = session.out(), err = session.err();
+        EXPECT_TRUE(endsWith(out, lastLine)) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+        // The bind bookkeeping and the shader messages go to standard output, GL errors to standard error.
+        for (const char* unwanted : {"gebunden", "Shader compilation failed", "Shader linking failed"})
+            EXPECT_EQ(out.find(unwanted), std::string::npos) << unwanted;
+        EXPECT_EQ(err.find("GL: "), std::string::npos) << err;
     }
 
-    TempDir logs;
-    XvfbServer xserver;
-    ChildProcess game;
-    std::string window;
-    std::vector<fs::path> shots;
+    // Waits until the picture differs from `reference` outside the masked parts.
+    bool waitUntilChanged(const Screenshot& reference, Screenshot& now,
+                          const std::vector<PixelRect>& masked = {messageBand})
+    {
+        const auto changed = [&](const Screenshot& shot, const Screenshot&) {
+            return differingPixels(shot, reference, masked, roundOff) > changedPicture;
+        };
+        return session.waitForPicture(pictureSeconds, changed, now);
+    }
+
+    // Waits until the picture is `reference` again, outside the masked parts.
+    bool waitUntilSame(const Screenshot& reference, Screenshot& now,
+                       const std::vector<PixelRect>& masked = {messageBand})
+    {
+        const auto same = [&](const Screenshot& shot, const Screenshot&) {
+            return differingPixels(shot, reference, masked, roundOff) <= samePicture;
+        };
+        return session.waitForPicture(pictureSeconds, same, now);
+    }
+
+    GameSession session{shippedLevel()};
+    Screenshot rest;
 };
 
 TEST(GameBinaryTest, QuitsWithItsLastLineOnEscapeQAndTheCloseButton)
 {
-    LevelFolder level;
+    const fs::path level = shippedLevel();
     const struct {
         const char* how;
         std::function<void(GameSession&)> quit;
@@ -110,8 +147,8 @@ TEST(GameBinaryTest, QuitsWithItsLastLineOnEscapeQAndTheCloseButton)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        GameSession session(level.path);
-        ASSERT_TRUE(session.startPlaying()) << session.out() << session.err();
+        GameSession session(level);
+        ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
         EXPECT_EQ(session.xserver.run("xdotool getwindowname " + session.window), "TQ7NP - Kriechrennen\n");
         c.quit(session);
         EXPECT_EQ(session.game.wait(quitSeconds), 0);
@@ -121,42 +158,119 @@ TEST(GameBinaryTest, QuitsWithItsLastLineOnEscapeQAndTheCloseButton)
     }
 }
 
-TEST(GameBinaryTest, KeysChangeThePicture)
+// Each option, switched on, changes the resting picture; switched back, the
+// picture is the resting one again. (M, the snail's deformation, leans the
+// shell with speed only: at rest it shows nothing, and the update tests cover it.)
+TEST_F(GameBinaryAtRest, EachOptionKeyChangesThePictureAndItsLastPressRestoresIt)
 {
-    LevelFolder level;
-    GameSession session(level.path);
-    ASSERT_TRUE(session.startPlaying()) << session.out() << session.err();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-
-    // Each step changes something the camera sees: the snail drives off, the
-    // object count appears, the sun moves, the camera stops following.
     const struct {
         const char* what;
-        std::function<void(GameSession&)> act;
-    } steps[] = {
-        {"driving", [](GameSession& s) { s.hold("Up", 4.0); }},
-        {"culling off and object count", [](GameSession& s) { s.send("key F8 o"); }},
-        {"daylight cycle", [](GameSession& s) { s.send("key l"); }},
-        {"free camera, moved back", [](GameSession& s) {
+        std::function<void(GameSession&)> on;
+        std::function<void(GameSession&)> off;
+    } options[] = {
+        {"F2 frames per second", [](GameSession& s) { s.send("key F2"); }, [](GameSession& s) { s.send("key F2"); }},
+        {"F3 wireframe", [](GameSession& s) { s.send("key F3"); }, [](GameSession& s) { s.send("key F3"); }},
+        {"F4 nearest texels", [](GameSession& s) { s.send("key F4"); }, [](GameSession& s) { s.send("key F4"); }},
+        {"F5 mip-mapping off, then nearest, back to linear", [](GameSession& s) { s.send("key F5"); },
+         [](GameSession& s) { s.send("key F5 F5"); }},
+        {"F9 alpha blending off", [](GameSession& s) { s.send("key F9"); }, [](GameSession& s) { s.send("key F9"); }},
+        {"V physics shapes", [](GameSession& s) { s.send("key v"); }, [](GameSession& s) { s.send("key v"); }},
+        {"B bounding boxes", [](GameSession& s) { s.send("key b"); }, [](GameSession& s) { s.send("key b"); }},
+        {"O object count", [](GameSession& s) { s.send("key o"); }, [](GameSession& s) { s.send("key o"); }},
+        {"L daylight cycle", [](GameSession& s) { s.send("key l"); }, [](GameSession& s) { s.send("key l"); }},
+        {"C free camera, moved back",
+         [](GameSession& s) {
              s.send("key c");
              s.hold("s", 2.0);
-         }},
+         },
+         [](GameSession& s) { s.send("key c"); }},
     };
-    std::string before = session.pixelStatistics();
-    ASSERT_FALSE(before.empty()) << "no screenshot";
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.act(session);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        const std::string after = session.pixelStatistics();
-        EXPECT_NE(after, before);
-        before = after;
+    for (const auto& option : options) {
+        SCOPED_TRACE(option.what);
+        Screenshot now;
+        option.on(session);
+        EXPECT_TRUE(waitUntilChanged(rest, now)) << "no change: " << session.savePng(now, "unchanged");
+        option.off(session);
+        EXPECT_TRUE(waitUntilSame(rest, now)) << "not restored: " << session.savePng(now, "unrestored");
     }
+}
 
-    session.send("key Escape");
-    EXPECT_EQ(session.game.wait(quitSeconds), 0);
-    EXPECT_TRUE(endsWith(session.out(), lastLine));
-    EXPECT_EQ(session.err().find("gebunden"), std::string::npos) << session.err();
+// Frustum culling only saves work: switching it off draws more objects, as
+// the object count says, and the same picture.
+TEST_F(GameBinaryAtRest, CullingOffChangesTheObjectCountButNotThePicture)
+{
+    Screenshot counted, culledOff;
+    session.send("key o");
+    ASSERT_TRUE(waitUntilChanged(rest, counted)) << session.savePng(counted, "no-count");
+    session.send("key F8");
+    // Only the count may change: everything but its text is masked here.
+    const std::vector<PixelRect> allButTheCount{{0, 0, 1024, 190}, {0, 270, 1024, 768}, {520, 0, 1024, 768}};
+    ASSERT_TRUE(waitUntilChanged(counted, culledOff, allButTheCount))
+        << "the object count did not change: " << session.savePng(culledOff, "same-count");
+    EXPECT_LE(differingPixels(culledOff, counted, {messageBand, objectCountText}, roundOff), samePicture)
+        << "culling changed the picture: " << session.savePng(counted, "culled") << " "
+        << session.savePng(culledOff, "unculled");
+    session.send("key F8 o");
+    Screenshot back;
+    EXPECT_TRUE(waitUntilSame(rest, back)) << session.savePng(back, "culling-not-restored");
+}
+
+// Driving moves the snail off its mark; R puts it back and clears the lap
+// clock, so the picture is the resting one again.
+TEST_F(GameBinaryAtRest, RRestartsOnTheStartMarkAfterDriving)
+{
+    Screenshot now;
+    session.hold("Up", 3.0);
+    ASSERT_TRUE(waitUntilChanged(rest, now)) << "the snail did not move: " << session.savePng(now, "not-driven");
+    session.send("key r");
+    EXPECT_TRUE(waitUntilSame(rest, now)) << "not back on the start mark: " << session.savePng(now, "not-restarted")
+                                          << " (at rest before: " << session.savePng(rest, "rest") << ", "
+                                          << differingPixels(now, rest, {messageBand}, roundOff) << " pixels differ)";
+}
+
+// '-' and '.' are held to tune the shadow's polygon offset by eye: every
+// frame one of them is down moves it by a tenth and prints the new value.
+TEST_F(GameBinaryAtRest, PolygonOffsetKeysMoveTheOffsetByATenthAFrame)
+{
+    auto offsets = [&] {
+        std::vector<double> values;
+        std::istringstream lines(session.out());
+        const std::string key = "polygonoffsetA: ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(key, 0) == 0)
+                values.push_back(std::stod(line.substr(key.size())));
+        return values;
+    };
+    auto waitForLines = [&](size_t count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(pictureSeconds);
+        while (offsets().size() < count && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return offsets();
+    };
+    ASSERT_TRUE(offsets().empty());
+    session.hold("minus", 1.0);
+    ASSERT_FALSE(waitForLines(1).empty()) << "'-' printed no offset";
+    session.hold("period", 1.0);
+    // Down from the start value 4.7 a tenth a line while '-' is held, then up
+    // a tenth a line while '.' is: a run of falls followed by a run of rises.
+    std::vector<double> all = waitForLines(1);
+    double previous = 4.7;
+    size_t falls = 0, rises = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(pictureSeconds);
+    while (rises == 0 && std::chrono::steady_clock::now() < end) {
+        all = waitForLines(falls + rises + 1);
+        for (size_t i = falls + rises; i < all.size(); ++i, previous = all[i - 1]) {
+            const double step = all[i] - previous;
+            if (rises == 0 && std::fabs(step + 0.1) < 1e-4)
+                ++falls;
+            else if (std::fabs(step - 0.1) < 1e-4)
+                ++rises;
+            else
+                FAIL() << "offset line " << i << " moves by " << step;
+        }
+    }
+    EXPECT_GE(falls, 1u) << "'-' did not lower the offset";
+    EXPECT_GE(rises, 1u) << "'.' did not raise the offset";
 }
 
 TEST(GameBinaryTest, BrokenLevelPrintsItsMessageAndExitsWithOne)

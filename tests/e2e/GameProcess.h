@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/TempDir.h"
+
+// Tests of the game binary play without records (--no-records) unless they
+// set this: the records of the machine's player are none of their business.
+inline bool gameKeepsRecords = false;
 
 // Runs a program in the background with its output in files; killed if still
 // running when this goes away.
@@ -77,6 +83,11 @@ private:
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
+#ifdef KR_GAME_BINARY
+        static std::string noRecords = "--no-records";
+        if (!gameKeepsRecords && !argv.empty() && argv[0] == KR_GAME_BINARY)
+            args.insert(args.begin() + 1, noRecords.data());
+#endif
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
@@ -154,3 +165,135 @@ inline std::string readFile(const std::filesystem::path& path)
     text << in.rdbuf();
     return text.str();
 }
+
+// The game's 1024 x 768 window (at the screen's top left: there is no window
+// manager) as 8-bit RGB, rows top-down; empty when the capture failed.
+struct Screenshot {
+    static constexpr int width = 1024;
+    static constexpr int height = 768;
+    std::string rgb;
+
+    bool empty() const { return rgb.size() != size_t(width) * height * 3; }
+};
+
+// A rectangle of window pixels, top-left origin, right and bottom excluded.
+struct PixelRect {
+    int left, top, right, bottom;
+
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+inline Screenshot takeScreenshot(const XvfbServer& xserver, const std::filesystem::path& file)
+{
+    xserver.run("import -window root -crop 1024x768+0+0 -depth 8 rgb:" + file.string());
+    return Screenshot{readFile(file)};
+}
+
+// Pixels that differ between two shots by more than `channelTolerance` in a
+// channel, outside the masked rectangles; -1 when either shot is missing.
+inline long differingPixels(const Screenshot& a, const Screenshot& b, const std::vector<PixelRect>& masked = {},
+                            int channelTolerance = 0)
+{
+    if (a.empty() || b.empty())
+        return -1;
+    long count = 0;
+    for (int y = 0; y < Screenshot::height; ++y)
+        for (int x = 0; x < Screenshot::width; ++x) {
+            bool skip = false;
+            for (const PixelRect& rect : masked)
+                skip = skip || rect.contains(x, y);
+            if (skip)
+                continue;
+            const size_t at = (size_t(y) * Screenshot::width + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(uint8_t(a.rgb[at + c])) - int(uint8_t(b.rgb[at + c]))) > channelTolerance) {
+                    ++count;
+                    break;
+                }
+        }
+    return count;
+}
+
+// The real game on its own X server, its output in files, driven with xdotool.
+class GameSession {
+public:
+    explicit GameSession(const std::filesystem::path& levelDir, const std::vector<std::string>& arguments = {})
+        : game(withBinary(arguments), levelDir, xserver.display, logs.path / "stdout", logs.path / "stderr")
+    {
+    }
+
+    std::string out() const { return readFile(logs.path / "stdout"); }
+    std::string err() const { return readFile(logs.path / "stderr"); }
+
+    // Waits for the banner and the window, then gives the window the keyboard.
+    bool startPlaying(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && game.running()) {
+            if (out().find("Los gehts ...") != std::string::npos) {
+                window = xserver.run("xdotool search --name Kriechrennen");
+                if (!window.empty()) {
+                    window = window.substr(0, window.find('\n'));
+                    xserver.run("timeout 10 xdotool windowfocus --sync " + window);
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    void send(const std::string& xdotoolArgs) { xserver.run("xdotool " + xdotoolArgs); }
+
+    void hold(const std::string& key, double seconds)
+    {
+        send("keydown " + key);
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        send("keyup " + key);
+    }
+
+    Screenshot shot() { return takeScreenshot(xserver, logs.path / ("shot" + std::to_string(shots++) + ".rgb")); }
+
+    // Takes shots until `done` holds for one (given it and the shot before)
+    // or the deadline passes. Returns whether it held; `last` is the last shot.
+    template <typename Done>
+    bool waitForPicture(double seconds, Done done, Screenshot& last)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        Screenshot previous;
+        do {
+            last = shot();
+            if (!last.empty() && done(last, previous))
+                return true;
+            previous = last;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        } while (std::chrono::steady_clock::now() < end && game.running());
+        return false;
+    }
+
+    // Keeps a PNG of a shot in the system's temporary folder, for a failure message.
+    std::string savePng(const Screenshot& picture, const std::string& name)
+    {
+        const std::filesystem::path raw = logs.path / (name + ".rgb");
+        const std::filesystem::path png =
+            std::filesystem::temp_directory_path() / ("kriechrennen-e2e-" + name + ".png");
+        std::ofstream(raw, std::ios::binary) << picture.rgb;
+        xserver.run("convert -size 1024x768 -depth 8 rgb:" + raw.string() + " " + png.string());
+        return png.string();
+    }
+
+    TempDir logs;
+    XvfbServer xserver;
+    ChildProcess game;
+    std::string window;
+
+private:
+    static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv{KR_GAME_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return argv;
+    }
+
+    int shots = 0;
+};

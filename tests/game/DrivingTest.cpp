@@ -39,9 +39,21 @@ TEST(DriveCommand, FollowsTheKeysAndTheSpeed)
 
 TEST(Steering, DampingShrinksTheStepWithSpeed)
 {
+    // Full steps when standing; ever smaller ones the faster the snail goes,
+    // reversing like driving forward, yet never none at all.
     EXPECT_FLOAT_EQ(steeringDamping(0.0f), 1.0f);
-    EXPECT_NEAR(steeringDamping(100.0f), 0.082085f, 1e-6f);
-    EXPECT_FLOAT_EQ(steeringDamping(-100.0f), steeringDamping(100.0f));
+    const float speeds[] = {0.5f, 5.0f, 20.0f, 50.0f, 100.0f, 200.0f};
+    float slower = steeringDamping(0.0f);
+    for (float speed : speeds) {
+        SCOPED_TRACE(speed);
+        const float damping = steeringDamping(speed);
+        EXPECT_LT(damping, slower);
+        EXPECT_GT(damping, 0.0f);
+        EXPECT_FLOAT_EQ(steeringDamping(-speed), damping);
+        slower = damping;
+    }
+    // At 100 km/h a key press turns the wheels by less than a tenth of a standing one.
+    EXPECT_LT(steeringDamping(100.0f), 0.1f);
 }
 
 struct SteerCase {

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
+#include "game/TickSource.h"
 #include "game/RenderOptions.h"
 #include "game/WorldParts.h"
 
@@ -85,11 +86,12 @@ TEST_F(OptionKeys, MipmapModeCyclesFromLinearToOffAndUp)
 
 TEST_F(OptionKeys, RRequestsARestartEveryTime)
 {
-    resetRequested = false;
+    restartKeyPressed = false;
     press('R');
-    EXPECT_TRUE(resetRequested);
+    EXPECT_TRUE(restartKeyPressed);
     press('R');
-    EXPECT_TRUE(resetRequested) << "R is not a toggle";
+    EXPECT_TRUE(restartKeyPressed) << "R is not a toggle";
+    restartKeyPressed = false;
     EXPECT_FALSE(world.messageActive);
 }
 

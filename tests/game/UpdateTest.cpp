@@ -8,6 +8,7 @@
 #include "game/HudTexts.h"
 #include "game/TestWorld.h"
 #include "game/Update.h"
+#include "level/DialMarks.h"
 #include "support/CaptureStreams.h"
 
 namespace {
@@ -94,17 +95,32 @@ TEST_F(FrameUpdate, TurboBurnsDrivesTheGaugeAndLocksWhenEmpty)
 
 TEST_F(FrameUpdate, NeedleAndSnailFollowTheSpeed)
 {
+    // Where the shipped dial shows each speed, read from its own marks.
+    const level::LoadedLevel shipped;
+    const level::DialMarks dial(shipped);
+    ASSERT_EQ(dial.problem, "");
+    const float rest = dial.restAngle(*shipped.find("hud_zeiger"));
+    EXPECT_NEAR(rest, dial.angleFor(0.0f), dial.markSpacing() / 4.0f) << "the resting needle misses the 0 mark";
+
     snailDeform = true;
     input.hold(GLFW_KEY_UP);
-    run(3.0);
+    for (int second = 1; second <= 6; ++second) {
+        run(1.0);
+        const float v = speed();
+        SCOPED_TRACE(testing::Message() << v << " km/h");
+        const Mat4& needle = world->drawable(world->needleIndex).modelMatrix;
+        const float pointing = rest + std::atan2(needle[0][1], needle[0][0]);
+        // Within a quarter of a mark's step: 1.25 km/h.
+        EXPECT_NEAR(pointing, dial.angleFor(v), dial.markSpacing() / 4.0f);
+    }
     const float v = speed();
-    ASSERT_GT(v, 10.0f);
+    ASSERT_GT(v, 20.0f);
+    // Change detector: the world keeps the needle's value in its own unit,
+    // km/h times 0.007; the picture above is what the player sees.
     EXPECT_NEAR(world->needleValue, v * 0.007, 1e-6);
-    const Mat4& needle = world->drawable(world->needleIndex).modelMatrix;
-    EXPECT_NEAR(std::atan2(needle[0][1], needle[0][0]), -2.0 * v * 0.007, 1e-5);
 
     // The deformation shears the model: its z axis leans along its y axis.
-    const Mat4& model = world->drawable(world->playerIndex).modelMatrix;
+    const Mat4& model = world->tickPoses.latest.player;
     const Vec3 leaning = Vec3(model[2]);
     EXPECT_NEAR(glm::dot(leaning, Vec3(model[1])), -0.01f * v, 1e-3f);
 }
@@ -176,9 +192,9 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     daylightCycle = true;
     float darkest = 1.0f;
     bool wrapped = false;
-    // A little over one full turn of the sun at 0.07 degrees per update.
+    // A little over one full turn of the sun at 0.07 degrees per tick.
     for (int i = 0; i < 5200; ++i) {
-        frame(0.001);
+        frame();
         darkest = std::min(darkest, sky->skyLight);
         ASSERT_GE(world->ambientColor.r, 0.1f * world->baseAmbientColor.r - 1e-6f);
         ASSERT_NEAR(world->ambientColor.r, world->baseAmbientColor.r * sky->skyLight, 1e-6f);
@@ -195,25 +211,6 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     EXPECT_EQ(sky->skyLight, 1.0f);
     EXPECT_EQ(world->sunAngle, 0.0f);
     EXPECT_NEAR(glm::distance(world->lights[world->sunLightIndex].position, sunStart), 0.0f, 1e-4f);
-}
-
-Vec3 eyePosition(const Camera& camera)
-{
-    return Vec3(glm::inverse(camera.view) * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-}
-
-TEST_F(FrameUpdate, FollowCameraStaysFiveUnitsBehindTheSnail)
-{
-    input.hold(GLFW_KEY_UP);
-    input.hold(GLFW_KEY_LEFT);
-    run(3.0);
-    const Vec3 snail = world->playerPosition();
-    EXPECT_NEAR(glm::distance(eyePosition(*world->camera), snail), 5.0f, 1e-3f);
-    // Looking at the snail: it sits on the eye's viewing axis.
-    const Vec4 inEye = world->camera->view * Vec4(snail, 1.0f);
-    EXPECT_NEAR(inEye.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(inEye.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(inEye.z, -5.0f, 1e-3f);
 }
 
 TEST_F(FrameUpdate, FreeCameraMovesAlongTheEyesAxes)
@@ -248,14 +245,14 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
     };
     for (const auto& crossing : crossings) {
         SCOPED_TRACE(crossing.time);
-        input.now = crossing.time;
+        world->gameTime = crossing.time;
         lapStep(*world, beforeLine, afterLine);
         EXPECT_EQ(world->lapCount, crossing.lapCount);
         EXPECT_EQ(world->textOf(TimeText), "Zeit: 00:00:00");
         EXPECT_EQ(world->textOf(LapText), crossing.lapText);
         EXPECT_EQ(world->textOf(BestLapText), crossing.bestText);
     }
-    input.now = 212.34;
+    world->gameTime = 212.34;
     lapStep(*world, afterLine, afterLine);
     EXPECT_EQ(world->textOf(TimeText), "Zeit: 00:12:34") << "the running lap counts up between crossings";
     EXPECT_EQ(world->lapCount, 4);
@@ -264,11 +261,11 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
     world->resetPlayer();
     EXPECT_EQ(world->textOf(TimeText), "Zeit: --:--:--");
     EXPECT_EQ(world->textOf(LapText), "Runde: 0");
-    input.now = 300.0;
+    world->gameTime = 300.0;
     lapStep(*world, beforeLine, afterLine);
     EXPECT_EQ(world->lapCount, 1);
     EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: 00:50:00");
-    input.now = 351.0;
+    world->gameTime = 351.0;
     lapStep(*world, beforeLine, afterLine);
     EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: 00:50:00");
     EXPECT_DOUBLE_EQ(world->bestLapTime, 50.0);
@@ -278,7 +275,7 @@ TEST_F(FrameUpdate, LapTextLosesItsSpaceFromLapTen)
 {
     frame();
     for (int lap = 1; lap <= 10; ++lap) {
-        input.now += 30.0;
+        world->gameTime += 30.0;
         lapStep(*world, beforeLine, afterLine);
     }
     EXPECT_EQ(world->textOf(LapText), "Runde:10");

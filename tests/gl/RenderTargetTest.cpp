@@ -77,6 +77,8 @@ TEST_F(RenderTargetTest, ShadowMapIsAWorldSizedDepthTextureTimesItsScale)
     EXPECT_EQ(levelParameter(target->texture, GL_TEXTURE_HEIGHT), 6144);
     EXPECT_EQ(levelParameter(target->texture, GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT32);
 
+    // The window's viewport comes back after the pass, whatever its size.
+    glViewport(0, 0, 1280, 1000);
     target->bindFramebuffer();
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -87,8 +89,8 @@ TEST_F(RenderTargetTest, ShadowMapIsAWorldSizedDepthTextureTimesItsScale)
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(target->framebuffer));
     target->unbindFramebuffer();
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 1024);
-    EXPECT_EQ(viewport[3], 768);
+    EXPECT_EQ(viewport[2], 1280);
+    EXPECT_EQ(viewport[3], 1000);
     EXPECT_EQ(integer(GL_DRAW_BUFFER), GL_BACK);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);

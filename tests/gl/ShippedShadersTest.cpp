@@ -36,7 +36,7 @@ const std::vector<ShippedPair>& shippedPairs()
           {"light", GL_FLOAT_VEC4, false}, {"texture_diff1", GL_SAMPLER_2D, false}},
          {{"vertex", GL_FLOAT_VEC3, false}, {"uvs", GL_FLOAT_VEC2, false}}},
         {"hud",
-         {{"model", GL_FLOAT_MAT4, false}, {"aspect_ratio", GL_FLOAT, false},
+         {{"model", GL_FLOAT_MAT4, false}, {"screenLayout", GL_FLOAT_MAT4, false}, {"aspect_ratio", GL_FLOAT, false},
           {"phong_attrib", GL_FLOAT_VEC4, true}, {"texture_diff1", GL_SAMPLER_2D, false}},
          {{"vertex", GL_FLOAT_VEC3, false}, {"uvs", GL_FLOAT_VEC2, false}, {"color", GL_FLOAT_VEC4, false}}},
         {"wireframe",

@@ -1,6 +1,7 @@
 // The shipped data files keep the rules of the game's readers and the budgets
 // of a software renderer.
 #include <gtest/gtest.h>
+#include <map>
 
 #include "level/LevelData.h"
 
@@ -21,9 +22,13 @@ bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 TEST(LevelData, TextFilesHaveCrLfLinesOfAtMost99Characters)
 {
+    // Every kind of text file is there to be checked: an empty or moved folder
+    // must not pass as "no line too long".
+    std::map<std::string, int> checkedIn{{"Scene", 0}, {"Objects", 0}, {"Materials", 0}};
     for (const auto& [name, path] : dataFiles(sourceDir())) {
         if (!isTextFile(name))
             continue;
+        ++checkedIn[name.substr(0, name.find('/'))];
         std::string bytes = readBytes(path);
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name << " does not end its last line";
@@ -36,6 +41,8 @@ TEST(LevelData, TextFilesHaveCrLfLinesOfAtMost99Characters)
             EXPECT_EQ(line.find('\r'), line.size() - 1) << name << ":" << number << " has a stray CR";
         }
     }
+    for (const auto& [folder, count] : checkedIn)
+        EXPECT_GT(count, 0) << "no text files in " << folder;
 }
 
 TEST(LevelData, SceneHasOnlyCompleteLightAndObjectEntries)

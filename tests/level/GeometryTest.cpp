@@ -1,6 +1,6 @@
 // Placement rules the game relies on: the sun's shadow frustum, the sky box
-// and the far plane, where the snail starts, how the camera first looks, and
-// where the HUD sits.
+// and the far plane, where the snail starts, and where the HUD sits. (How the
+// camera looks is checked with the real update in FollowCameraTest.cpp.)
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "LevelLayout.h"
 #include "game/HudTexts.h"
 #include "level/LoadedLevel.h"
+#include "replay/Records.h"
 
 using namespace level;
 
@@ -132,34 +133,6 @@ TEST(LevelGeometry, PlacementsAgreeBetweenAnglesAndQuaternion)
     }
 }
 
-TEST(LevelGeometry, FollowCameraStartsLookingOverTheSnailAlongTheRoad)
-{
-    // The first update turns the scene camera as the follow camera does: by
-    // the snail's heading (90 degrees: facing -x) less the model's heading
-    // offset, about the scene's
-    // up axis seen from the eye, then moves it 5 units behind the snail.
-    const Camera& camera = shipped().camera;
-    Mat4 view = rotateDegrees(Mat4(1.0f), -camera.rotation.x, Vec3(1, 0, 0));
-    view = rotateDegrees(view, -camera.rotation.y, Vec3(0, 1, 0));
-    view = rotateDegrees(view, -camera.rotation.z, Vec3(0, 0, 1));
-    view = view * glm::translate(Mat4(1.0f), -camera.position);
-    Vec3 up = Vec3(view * Vec4(0, 0, 1, 0));
-    view = rotateDegrees(Mat4(1.0f), -(90.0f - float(snailHeadingOffsetDegrees)), up) * view;
-    Vec4 snail = LoadedLevel::placement(*shipped().find("player")) * Vec4(0, 0, 0.9f, 1);
-    Vec4 eyeSnail = view * snail;
-    view = glm::translate(Mat4(1.0f), Vec3(0, 0, -5)) * glm::translate(Mat4(1.0f), -Vec3(eyeSnail)) * view;
-
-    Mat4 eyeToWorld = glm::inverse(view);
-    Vec3 forward = glm::normalize(Vec3(eyeToWorld * Vec4(0, 0, -1, 0)));
-    Vec3 eye = Vec3(eyeToWorld * Vec4(0, 0, 0, 1));
-    EXPECT_LT(forward.x, -0.85f);
-    EXPECT_NEAR(forward.y, 0.0f, 0.02f);
-    EXPECT_LT(forward.z, -0.2f) << "looks too flat to see over the snail";
-    EXPECT_GT(forward.z, -0.5f) << "looks too steeply down to see the road ahead";
-    EXPECT_GT(eye.x, snail.x);
-    EXPECT_GT(eye.z, snail.z + 1.0f);
-}
-
 TEST(LevelGeometry, HudSitsOnScreenClearOfTheTexts)
 {
     // Text boxes: position, character count; 0.084 per character, 0.09 up and down.
@@ -170,7 +143,17 @@ TEST(LevelGeometry, HudSitsOnScreenClearOfTheTexts)
     auto at = [](HudTextIndex k, int chars) { return Box{hudTexts[k].x, hudTexts[k].y, chars}; };
     // The widest each shows: lap time, lap, best lap, FPS, object count, a status message.
     const Box texts[] = {at(TimeText, 14), at(LapText, 9),   at(BestLapText, 18),
-                         at(FpsText, 12),  {objectCountX, objectCountY, 16}, {-0.7f, hudTexts[MessageText].y, 24}};
+                         at(FpsText, 12),  {objectCountX, objectCountY, 16}, {-0.7f, hudTexts[MessageText].y, 24},
+                         {recordTextX, recordTextY, 16}};
+    // "Rekord: MM:SS:HH" shares the screen with every other text.
+    const Box& record = texts[std::size(texts) - 1];
+    for (const Box& b : texts) {
+        if (&b == &record)
+            continue;
+        const bool apartAcross = record.x + 0.084f * record.chars <= b.x || b.x + 0.084f * b.chars <= record.x;
+        EXPECT_TRUE(apartAcross || std::abs(record.y - b.y) >= 0.18f) << "the record text overlaps the text at " << b.x
+                                                                        << ", " << b.y;
+    }
     float depth[4];
     int k = 0;
     for (const char* name : {"hud_back", "hud_skala", "hud_turbo", "hud_zeiger"}) {

@@ -11,6 +11,8 @@ TEST(LevelLoad, EveryObjectHasItsMeshMaterialAndTexture)
     ASSERT_FALSE(level.objects.empty());
     for (const auto& object : level.objects) {
         EXPECT_GT(object->faces.size(), 0u) << object->name;
+        if (object->materialName == "kollision")
+            continue;  // never drawn
         // Phong materials multiply the texel: without a texture they draw black.
         const std::string& texture = object->material.textureNames[1];
         ASSERT_FALSE(texture.empty()) << object->name << " names no texture";

@@ -115,6 +115,10 @@ TEST(PhysicsWorld, ResetPutsTheChassisAtThePlayersPlacementAtRest)
     expectStartPose(vehicle, start);
 }
 
+// Change detector for the tuning: stiffness, damping, friction and the rest are
+// the values the driving was balanced with by hand; the autopilot's laps test
+// how they drive. A change here must be deliberate. The geometry at the end
+// has a reason of its own.
 TEST(PhysicsWorld, WheelsSitAtTheirConnectionPointsWithTheGameTuning)
 {
     CaptureStreams capture;

@@ -44,7 +44,8 @@ TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
         SCOPED_TRACE(testing::Message() << "culling " << c.culling << ", blurred " << c.blurred);
         frustumCulling = c.culling;
         EXPECT_EQ(countedObjects(c.blurred), c.count);
-        EXPECT_FALSE(world->turboActive);
+        // Only a tick ends the blur: frames between two ticks keep blurring.
+        EXPECT_EQ(world->turboActive, c.blurred);
     }
 
     // Switching the count off empties the text but keeps its place.
@@ -152,7 +153,6 @@ TEST_F(RenderFrameTest, BlurUsesThePreviousFramesViewProjection)
 
     // Every frame, blurred or not, leaves its own view-projection for the next.
     EXPECT_EQ(world->viewProjection, current);
-    EXPECT_FALSE(world->turboActive);
 }
 
 }  // namespace

@@ -170,13 +170,13 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
     EXPECT_EQ(world->drawableCount, sceneObjects + 6);
     ASSERT_EQ(world->drawables.size(), static_cast<size_t>(sceneObjects + 6));
 
-    for (const HudTextSpec& spec : hudTexts) {
-        SCOPED_TRACE(spec.name);
-        Text& text = world->text(spec.index);
-        EXPECT_EQ(&text, world->drawables[sceneObjects + spec.index].get());
-        EXPECT_EQ(text.getName(), spec.name);
-        EXPECT_EQ(text.text, spec.initial);
-        EXPECT_EQ(text.position, Vec3(spec.x, spec.y, 0.0f));
+    for (const HudTextEntry& entry : hudTexts) {
+        SCOPED_TRACE(entry.name);
+        Text& text = world->text(entry.index);
+        EXPECT_EQ(&text, world->drawables[sceneObjects + entry.index].get());
+        EXPECT_EQ(text.getName(), entry.name);
+        EXPECT_EQ(text.text, entry.initial);
+        EXPECT_EQ(text.position, Vec3(entry.x, entry.y, 0.0f));
     }
 
     const Camera& camera = *world->camera;
@@ -222,12 +222,12 @@ TEST_F(WorldConstructionTest, PrintsTheSunOnly)
 void expectBuiltByTheSteps(const World& world)
 {
     ASSERT_EQ(world.textCount, hudTextCount);
-    for (const HudTextSpec& spec : hudTexts) {
-        SCOPED_TRACE(spec.name);
-        const Text& text = world.text(spec.index);
-        EXPECT_EQ(text.getName(), spec.name);
-        EXPECT_EQ(text.text, spec.initial);
-        EXPECT_EQ(text.position, Vec3(spec.x, spec.y, 0.0f));
+    for (const HudTextEntry& entry : hudTexts) {
+        SCOPED_TRACE(entry.name);
+        const Text& text = world.text(entry.index);
+        EXPECT_EQ(text.getName(), entry.name);
+        EXPECT_EQ(text.text, entry.initial);
+        EXPECT_EQ(text.position, Vec3(entry.x, entry.y, 0.0f));
     }
     EXPECT_EQ(world.camera, world.ownedCamera.get());
     EXPECT_TRUE(matricesNear(world.camera->projection, perspectiveDegrees(60.0f, world.aspect, 0.1f, 400.0f)));

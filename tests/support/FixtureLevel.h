@@ -13,6 +13,8 @@ struct FixtureLevel {
         std::string name;
         std::string material;
         std::string position = "0 0 0";
+        std::string rotation = "0 0 0";   // degrees about x, y, z
+        std::string size = "1 1 1";
     };
     struct LightEntry {
         std::string name;
@@ -54,7 +56,8 @@ struct FixtureLevel {
         for (size_t i = 0; i < objects.size(); ++i) {
             const std::string key = "o" + std::to_string(i + 1);
             lines.insert(lines.end(), {key + "m " + objects[i].material, key + "n " + objects[i].name,
-                                       key + "t " + objects[i].position, key + "r 0 0 0", key + "s 1 1 1",
+                                       key + "t " + objects[i].position, key + "r " + objects[i].rotation,
+                                       key + "s " + objects[i].size,
                                        key + "qr 1 0 0 0"});
         }
         return crlf(lines);

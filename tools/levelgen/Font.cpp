@@ -1,5 +1,6 @@
 #include "Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +15,54 @@ constexpr int margin = 2;  // keeps neighbouring glyphs out of the filtering
 // DejaVu Sans Mono metrics (units per em 2048): advance 1233, ascent 1901,
 // descent -483.
 constexpr double advanceUnits = 1233.0, heightUnits = 1901.0 + 483.0;
+
+// The dark rim that keeps the letters readable on the light sky as on the
+// dark road. A cell is drawn twice as narrow as it is high, so the rim is
+// twice as wide in texels as it is high: about three pixels all round on screen.
+constexpr double outlineRadiusX = 6.0, outlineRadiusY = 3.0;
+constexpr double outlineGrey = 0.08;
+
+// How much of the rim covers each texel: the strongest glyph coverage within
+// the rim's ellipse, fading over its last texel.
+std::vector<double> outlineCoverage(const std::vector<double>& glyph)
+{
+    std::vector<double> rim(glyph.size(), 0.0);
+    const int rx = int(std::ceil(outlineRadiusX)), ry = int(std::ceil(outlineRadiusY));
+    for (int y = 1; y < cell - 1; ++y)
+        for (int x = 1; x < cell - 1; ++x) {
+            double strongest = 0.0;
+            for (int dy = -ry; dy <= ry; ++dy)
+                for (int dx = -rx; dx <= rx; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sx >= cell || sy < 0 || sy >= cell)
+                        continue;
+                    const double source = glyph[size_t(sy) * cell + sx];
+                    if (source <= strongest)
+                        continue;
+                    // Distance in rim radii; 1 at the ellipse's edge.
+                    const double d = std::hypot(dx / outlineRadiusX, dy / outlineRadiusY);
+                    const double fade = std::clamp((1.0 - d) * outlineRadiusY + 0.5, 0.0, 1.0);
+                    strongest = std::max(strongest, source * fade);
+                }
+            rim[size_t(y) * cell + x] = strongest;
+        }
+    return rim;
+}
+
+// White glyph over its dark rim, with straight (not premultiplied) alpha.
+void paintOutlinedGlyph(Image& image, int cellX, int cellY, const std::vector<double>& glyph)
+{
+    const std::vector<double> rim = outlineCoverage(glyph);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const double g = glyph[size_t(y) * cell + x];
+            const double alpha = g + (1.0 - g) * rim[size_t(y) * cell + x];
+            if (alpha <= 0.0)
+                continue;
+            const double grey = (g + (alpha - g) * outlineGrey) / alpha;
+            image.at(cellX + x, cellY + y) = Color(grey, grey, grey, alpha);
+        }
+}
 
 }  // namespace
 
@@ -40,15 +89,16 @@ Image texture(const Typeface& mono)
             continue;
         std::vector<unsigned char> coverage(size_t(w) * h);
         stbtt_MakeCodepointBitmap(info, coverage.data(), w, h, w, float(scaleX), float(scaleY), code);
-        int cellX = (code % 16) * cell, cellY = (code / 16) * cell;
-        int baseY = cellY + int(std::lround(baseline));
+        std::vector<double> glyph(size_t(cell) * cell, 0.0);
+        const int baseY = int(std::lround(baseline));
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
-                int px = cellX + x0 + i, py = baseY + y0 + j;
-                if (px < cellX + 1 || px >= cellX + cell - 1 || py < cellY + 1 || py >= cellY + cell - 1)
+                int x = x0 + i, y = baseY + y0 + j;
+                if (x < 1 || x >= cell - 1 || y < 1 || y >= cell - 1)
                     continue;  // never bleed into the next cell
-                image.at(px, py).a = coverage[size_t(j) * w + i] / 255.0;
+                glyph[size_t(y) * cell + x] = coverage[size_t(j) * w + i] / 255.0;
             }
+        paintOutlinedGlyph(image, (code % 16) * cell, (code / 16) * cell, glyph);
     }
     return image;
 }

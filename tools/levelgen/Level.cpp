@@ -9,6 +9,8 @@
 
 #include "LevelLayout.h"
 
+#include "CentreLine.h"
+#include "Collision.h"
 #include "Font.h"
 #include "Format.h"
 #include "Hud.h"
@@ -69,7 +71,8 @@ void writeMaterial(const fs::path& dir, const MaterialDef& m)
     TextFile file;
     file.line("c " + nums({m.color.r, m.color.g, m.color.b, m.color.a}));
     file.line("pa " + nums({m.phong.x, m.phong.y, m.phong.z, m.phong.w}));
-    file.line("td1 " + m.texture);
+    if (!m.texture.empty())
+        file.line("td1 " + m.texture);
     file.write(dir / "Materials" / (m.name + ".material"));
 }
 
@@ -223,6 +226,7 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
     sky.sunDirection = V3(0.0, std::sin(glm::radians(sunTilt)), std::cos(glm::radians(sunTilt)));
 
     const double startHeight = track.nearest(startSpot).height;
+    const std::vector<RailSegment> rails = railSegments(track, island);
     std::vector<SceneObject> objects = {
         {"track", "track", track.roadMesh()},
         {"randstein", "randstein", track.kerbMesh()},
@@ -230,11 +234,16 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
         {"wiese", "wiese", island.grassMesh()},
         {"strand", "strand", island.sandMesh()},
         {"meer", "meer", island.seaMesh(V2(sky.low), V2(sky.high))},
-        {"leitplanke", "leitplanke", barriers(track, island)},
+        {"leitplanke", "leitplanke", barriers(rails)},
         {"zielbogen", "zielbogen", finishArch(track)},
     };
     std::vector<NamedMesh> trees = treeGroups(track, island);
-    objects.push_back({"felsen", "felsen", rocks(track, island)});
+    const std::vector<Mesh> rockPieces = rocks(track, island);
+    Mesh allRocks;
+    for (const Mesh& rock : rockPieces)
+        allRocks.append(rock, M4(1.0));
+    objects.push_back({"felsen", "felsen", allRocks});
+    objects.push_back({"kollision", "kollision", collisionWalls(track, rails, rockPieces, island)});
     for (NamedMesh& group : trees)
         objects.push_back({group.name, "baum", group.mesh});
     objects.push_back({"player", "schnecke", snailMesh(), V3(startSpot, startHeight)});
@@ -255,6 +264,7 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
         {"leitplanke", Color(1.0), {1.0, 1.0, 0.8, 48.0}, "barrier.tga"},
         {"zielbogen", Color(1.0), {1.0, 1.0, 0.3, 16.0}, "arch.tga"},
         {"felsen", Color(1.0), {1.0, 1.0, 0.15, 12.0}, "rock.tga"},
+        {"kollision", Color(1.0), {1.0, 1.0, 0.0, 1.0}, ""},  // never drawn
         {"baum", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "tree.tga"},
         {"schnecke", Color(1.0), {1.0, 1.0, 0.6, 32.0}, "snail.tga"},
         {"skybox", Color(1.0), {1.0, 0.0, 0.0, 1.0}, "sky.tga"},
@@ -296,6 +306,7 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
     writeScene(out / "Scene" / "track1.scene", objects, lights, cameraPosition);
     for (const auto& [name, bytes] : sounds::all())
         writeBytes(out / "Sounds" / name, bytes);
+    centreLineFile(track).write(out / "Scene" / "track1.centre");
 
     std::cout << "track length " << track.length() << ", " << triangles << " triangles in all\n";
     if (!previewDir.empty()) {

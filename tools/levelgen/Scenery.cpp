@@ -92,11 +92,11 @@ std::vector<NamedMesh> treeGroups(const Track& track, const Island& island)
     return groups;
 }
 
-Mesh rocks(const Track& track, const Island& island)
+std::vector<Mesh> rocks(const Track& track, const Island& island)
 {
     Rng rng(777);
     std::vector<V2> spots = scatter(track, island, rng, 18, 7.0, takenSpots);
-    Mesh all;
+    std::vector<Mesh> all;
     uint32_t seed = 500;
     for (const V2& p : spots) {
         Mesh rock = sphere(1, V2(0.0), V2(1.0));
@@ -114,17 +114,16 @@ Mesh rocks(const Track& track, const Island& island)
         V3 scale(size * rng.uniform(0.9, 1.4), size * rng.uniform(0.8, 1.2), size * rng.uniform(0.55, 0.85));
         M4 place = translation(V3(p, island.meshHeight(p) + scale.z * 0.15)) * rotationZ(rng.uniform(0, 360)) *
                    scaling(scale);
-        all.append(rock, place);
+        Mesh placed;
+        placed.append(rock, place);
+        all.push_back(placed);
     }
     return all;
 }
 
-Mesh barriers(const Track& track, const Island& island)
+std::vector<RailSegment> railSegments(const Track& track, const Island& island)
 {
-    const double offset = Track::halfWidth + Track::kerbWidth + 2.5;
-    const V2 railLow(0.0, 0.5), railHigh(1.0, 1.0);
-    const V2 postLow(0.0, 0.0), postHigh(1.0, 0.5);
-    Mesh mesh;
+    const double offset = railOffset;
     const int n = track.count();
     // A rail point exists at sample i on the outer side of a curve, when it is
     // well clear of every other part of the road.
@@ -149,13 +148,27 @@ Mesh barriers(const Track& track, const Island& island)
         V2 middle = (V2(a) + V2(b)) * 0.5;
         return glm::length(V2(b - a)) < 4.0 && track.nearest(middle).distance >= offset - 0.5;
     };
+    std::vector<RailSegment> segments;
     for (int i = 0; i < n; ++i) {
-        V3 a, b;
-        double sideA = 0.0, sideB = 0.0;
-        if (!railPoint(i, a, sideA) || !railPoint((i + 1) % n, b, sideB))
+        RailSegment r;
+        double sideB = 0.0;
+        r.sample = i;
+        if (!railPoint(i, r.a, r.side) || !railPoint((i + 1) % n, r.b, sideB))
             continue;
-        if (sideA != sideB || !clearOfRoad(a, b))
+        if (r.side != sideB || !clearOfRoad(r.a, r.b))
             continue;
+        segments.push_back(r);
+    }
+    return segments;
+}
+
+Mesh barriers(const std::vector<RailSegment>& rails)
+{
+    const V2 railLow(0.0, 0.5), railHigh(1.0, 1.0);
+    const V2 postLow(0.0, 0.0), postHigh(1.0, 0.5);
+    Mesh mesh;
+    for (const RailSegment& r : rails) {
+        const V3 a = r.a, b = r.b;
         double u0 = 0.0, u1 = glm::length(V2(b - a)) / 4.0;
         for (double side : {1.0, -1.0}) {  // both faces of the rail
             Vertex p0{a + V3(0, 0, 0.35), V2(u0, railLow.y), {}}, p1{b + V3(0, 0, 0.35), V2(u1, railLow.y), {}};
@@ -165,7 +178,7 @@ Mesh barriers(const Track& track, const Island& island)
             else
                 mesh.flatQuad(p1, p0, p3, p2);
         }
-        if (i % 3 == 0)
+        if (r.sample % 3 == 0)
             mesh.append(box(V3(-0.09, -0.09, -0.4), V3(0.09, 0.09, 1.0), postLow, postHigh), translation(a));
     }
     return mesh;

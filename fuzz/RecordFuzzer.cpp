@@ -1,0 +1,55 @@
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include "replay/GhostLap.h"
+#include "replay/RecordChecksum.h"
+#include "replay/RecordFile.h"
+#include "replay/RecordReplay.h"
+#include "replay/RecordStore.h"
+#include "replay/Replay.h"
+
+namespace {
+
+// The same bytes as the game meets them on disk: opened as the level's record
+// file, and read as the run to replay or verify. Neither may crash or hang.
+void readAsFile(const uint8_t* data, size_t size)
+{
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kr-fuzz-record-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "fuzz.rekord";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    const RecordStore store = openRecordStore(folder.string(), "fuzz.rekord", 0);
+    if (store.record && store.blocked)
+        abort();  // a record in play is never one that was refused
+    Replay replay;
+    std::string message;
+    if (isRecordFile(file.string()))
+        readRecordReplay(file.string(), replay, message);
+}
+
+}  // namespace
+
+// Any bytes: a record comes back only with a pose per tick of its time, every
+// pose usable by the ghost, and it encodes back to the very same bytes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    readAsFile(data, size);
+    (void)recordChecksum(data, size);
+    const RecordReadResult result = decodeRecord(data, size);
+    describeProblem(result);
+    if (result.problem != RecordProblem::Ok)
+        return 0;
+    const LapRecord& record = result.record;
+    if (record.poses.size() != posesForLap(record.lapSeconds) || record.poses.empty())
+        abort();
+    const GhostPose halfway = ghostPoseAt(record.poses, record.lapSeconds / 2);
+    if (!std::isfinite(halfway.position.x) || !std::isfinite(halfway.orientation.w))
+        abort();
+    const std::vector<uint8_t> again = encodeRecord(record);
+    if (again.size() != size || !std::equal(again.begin(), again.end(), data))
+        abort();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Configures and builds one of the three build folders, so that every script
+# builds a folder the same way and none undoes another's work:
+#   build/       RelWithDebInfo: the game, the tests, the benchmark, the generator
+#   build-asan/  the same with AddressSanitizer and UndefinedBehaviorSanitizer
+#   build-fuzz/  the libFuzzer harnesses, built with clang
+# Usage: scripts/build.sh [--asan | --fuzz] [TARGET...]   (no target: everything)
+# Parallel jobs: CMAKE_BUILD_PARALLEL_LEVEL if set, otherwise one per core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+folder=build
+options=()
+case "${1:-}" in
+  --asan) folder=build-asan; options=(-DKR_SANITIZE=ON); shift ;;
+  --fuzz) folder=build-fuzz; options=(-DKR_TESTS=OFF); export CC=clang CXX=clang++; shift ;;
+esac
+
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+
+# Always the same build type and options for a folder: a changed cache entry
+# would make the next build recompile everything.
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake --build "$folder" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"

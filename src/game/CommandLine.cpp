@@ -1,0 +1,122 @@
+#include "game/CommandLine.h"
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+constexpr long maxFps = 1000;
+
+// One option: its name, whether a value follows it, and how it is taken.
+// Returns false with a message when the value does not fit.
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    bool (*apply)(CommandLineOptions& options, const std::string& value, std::string& error);
+};
+
+bool takePath(std::string& target, const char* name, const std::string& value, std::string& error)
+{
+    if (value.empty()) {
+        error = std::string("Die Option ") + name + " braucht einen Dateinamen.";
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+const OptionRow optionRows[] = {
+    {"--fps", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         errno = 0;
+         char* end = nullptr;
+         const long fps = std::strtol(value.c_str(), &end, 10);
+         if (value.empty() || *end != '\0' || errno != 0 || fps < 0 || fps > maxFps) {
+             error = "Die Option --fps braucht eine ganze Zahl von 0 bis " + std::to_string(maxFps) + ", nicht \"" +
+                     value + "\".";
+             return false;
+         }
+         options.fps = int(fps);
+         return true;
+     }},
+    {"--record", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         return takePath(options.recordPath, "--record", value, error);
+     }},
+    {"--replay", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         return takePath(options.replayPath, "--replay", value, error);
+     }},
+    {"--verify", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         return takePath(options.verifyPath, "--verify", value, error);
+     }},
+    {"--no-records", false,
+     [](CommandLineOptions& options, const std::string&, std::string&) {
+         options.noRecords = true;
+         return true;
+     }},
+};
+
+const OptionRow* findRow(const std::string& name)
+{
+    for (const OptionRow& row : optionRows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+// Options that cannot go together.
+bool checkCombination(const CommandLineOptions& options, std::string& error)
+{
+    const int sources = !options.replayPath.empty() + !options.verifyPath.empty();
+    if (sources > 1) {
+        error = "--replay und --verify gehen nicht zusammen.";
+        return false;
+    }
+    if (sources > 0 && !options.recordPath.empty()) {
+        error = "Eine Wiederholung l\xe4" "sst sich nicht aufzeichnen: --record geht nicht mit --replay oder --verify.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool hasValue = false;
+        // Both "--fps 30" and "--fps=30".
+        const size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+            hasValue = true;
+        }
+        const OptionRow* row = findRow(name);
+        if (!row) {
+            error = "Unbekannte Option \"" + name + "\".";
+            return false;
+        }
+        if (row->takesValue && !hasValue) {
+            if (i + 1 >= argc) {
+                error = "Nach " + name + " fehlt der Wert.";
+                return false;
+            }
+            value = argv[++i];
+        } else if (!row->takesValue && hasValue) {
+            error = "Die Option " + name + " nimmt keinen Wert.";
+            return false;
+        }
+        if (!row->apply(options, value, error))
+            return false;
+    }
+    return checkCombination(options, error);
+}
+
+std::string commandLineUsage()
+{
+    return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records]";
+}

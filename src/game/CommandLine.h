@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+// What the game was asked to do on its command line.
+struct CommandLineOptions {
+    // Frames per second: vsyncFps waits for the display, 0 runs uncapped
+    // without vsync, a positive number caps the rate by sleeping.
+    static constexpr int vsyncFps = -1;
+    int fps = vsyncFps;
+    std::string recordPath;  // --record: write the driving input here at the end
+    std::string replayPath;  // --replay: drive from this file at the normal pace
+    std::string verifyPath;  // --verify: run this file's ticks as fast as possible
+    bool noRecords = false;  // --no-records: neither read nor write the record file
+};
+
+// Reads argv[1..argc-1] into options. On a mistake returns false with a
+// German message for the player in error.
+bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& options, std::string& error);
+
+// The synopsis printed after a mistake.
+std::string commandLineUsage();

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+#include "replay/GhostLap.h"
+
+// A lap the capture saw from line to line.
+struct CapturedLap {
+    int32_t lapNumber = 0;  // as the lap counter showed it while it ran
+    double lapSeconds = 0.0;
+    std::vector<GhostPose> poses;  // resampled for a record
+};
+
+// Collects the snail's pose at every tick of the running lap.
+struct LapCapture {
+    std::vector<TimedPose> samples;  // this lap, from the tick before the line
+    int32_t lapCount = 0;            // the lap the samples belong to; 0 before the first crossing
+    double lapStartTime = 0.0;
+    bool hasLastTick = false;
+    double lastTickTime = 0.0;
+    GhostPose lastTickPose;
+};
+
+// Feeds one tick: the game time at its end, the lap counter and the lap's
+// start time after it, the snail's pose. Returns the lap this tick finished,
+// if any. A restart (lap counter back to 0) drops the lap in progress.
+std::optional<CapturedLap> captureTick(LapCapture& capture, double gameTime, int32_t lapCount, double lapStartTime,
+                                       const GhostPose& pose);

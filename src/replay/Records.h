@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+class World;
+
+// Sets up records for the world's level: the ghost and the "Rekord" text (a
+// GL context must exist), and, unless useRecordFiles is false, the record
+// file from the records folder. The ghost starts on when a record exists.
+void startRecords(World& world, const std::string& scenePath, bool useRecordFiles);
+
+// After each tick: captures the snail's pose; at a finish shows the gap to the
+// lap the ghost drove, keeps this run's best for the ghost and saves a new record.
+void recordTick(World& world);
+
+// Before drawing: puts the ghost where the record lap was at the player's
+// (drawn) lap time; before the first crossing it waits on the line.
+void placeGhost(World& world);
+
+// Key G: the ghost on or off, with its status message.
+void toggleGhost(World& world);
+
+// The ghost into the bound framebuffer (scene depth in place), and the text.
+void drawGhost(World& world);
+void drawRecordText(World& world);
+
+// Where the "Rekord" text sits: the lower left corner, clear of the other
+// texts and of the gauges on the right.
+constexpr float recordTextX = -1.2f;
+constexpr float recordTextY = -0.88f;

@@ -1,0 +1,6 @@
+#include "replay/RecordsInPlay.h"
+#include "drawables/Ghost.h"
+#include "drawables/Text.h"
+
+RecordsInPlay::RecordsInPlay() = default;
+RecordsInPlay::~RecordsInPlay() = default;

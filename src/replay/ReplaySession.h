@@ -1,0 +1,44 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include "replay/Replay.h"
+
+struct CommandLineOptions;
+class World;
+class ReplayRecorder;
+class ReplayPlayer;
+
+// What --record, --replay and --verify add to a game: the file read before
+// any window opens, the tick source while it runs, the lines and the file at
+// its end.
+class ReplaySession {
+public:
+    ReplaySession(const CommandLineOptions& options, std::ostream& out);
+    ~ReplaySession();
+    ReplaySession(const ReplaySession&) = delete;
+    ReplaySession& operator=(const ReplaySession&) = delete;
+
+    // Reads the replay to play, or checks that the recording can be written.
+    // Returns false with a German message naming the file.
+    bool prepare(std::string& message);
+    // Installs the tick source for the run.
+    void begin();
+    // A verifying run: every tick at once, no frames.
+    bool verifying() const { return verify; }
+    void runAllTicks(World& world);
+    // Reports how the replay ended or writes the recording; restores the
+    // player's tick source. Returns the exit code.
+    int end(const World& world, std::string& message);
+    // The replay of the run up to now, for a record to prove its time.
+    std::string runSoFar(const World& world) const;
+
+private:
+    std::string recordPath;
+    std::string playPath;
+    bool verify = false;
+    std::ostream& out;
+    Replay played;
+    std::unique_ptr<ReplayRecorder> recorder;
+    std::unique_ptr<ReplayPlayer> player;
+};

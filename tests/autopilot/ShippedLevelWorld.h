@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include "game/Game.h"
+#include "game/RenderOptions.h"
+#include "game/World.h"
+#include "support/CaptureStreams.h"
+#include "support/GlContext.h"
+#include "support/TempDir.h"
+
+// The shipped level built for real in a hidden GL context, installed as
+// gWorld; fresh() builds a new one for another run from the start.
+class ShippedLevelTest : public GlContextTest {
+protected:
+    void setUpWithContext() override
+    {
+        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
+        fresh();
+    }
+
+    void TearDown() override
+    {
+        gWorld = nullptr;
+        world.reset();
+        chdir.reset();
+        resetRenderOptions();
+        gRunning = true;
+        GlContextTest::TearDown();
+    }
+
+    void fresh()
+    {
+        gWorld = nullptr;
+        world.reset();
+        resetRenderOptions();  // the first tick restarts the race, as at start-up
+        gRunning = true;
+        CaptureStreams quiet;
+        try {
+            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
+        } catch (const char* message) {
+            FAIL() << message;
+        } catch (const std::string& message) {
+            FAIL() << message;
+        }
+        gWorld = world.get();
+    }
+
+    std::unique_ptr<ScopedChdir> chdir;
+    std::unique_ptr<World> world;
+};

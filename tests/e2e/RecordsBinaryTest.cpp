@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sstream>
+#include "e2e/GameProcess.h"
+#include "support/TempDir.h"
+
+// The real game keeping its records in a temporary data folder: the golden
+// replay sets a record, the next start loads it, and the record's own run
+// proves its time.
+namespace {
+
+class RecordsBinary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gameKeepsRecords = true;
+        const char* old = std::getenv("XDG_DATA_HOME");
+        if (old)
+            oldDataHome = old;
+        hadDataHome = old != nullptr;
+        setenv("XDG_DATA_HOME", data.path.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        gameKeepsRecords = false;
+        if (hadDataHome)
+            setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    // Runs the game to its end; returns its standard output.
+    std::string play(std::vector<std::string> args, int expectedExit = 0)
+    {
+        args.insert(args.begin(), KR_GAME_BINARY);
+        const auto out = logs.path / "stdout";
+        const auto err = logs.path / "stderr";
+        ChildProcess game(args, KR_SOURCE_DIR, xserver.display, out, err);
+        EXPECT_EQ(game.wait(120.0), expectedExit) << readFile(err);
+        return readFile(out);
+    }
+
+    // For each console line that starts with lineStart: what follows marker,
+    // up to stop (or the line's end).
+    static std::vector<std::string> valuesAfter(const std::string& text, const std::string& lineStart,
+                                                const std::string& marker, const std::string& stop = "")
+    {
+        std::vector<std::string> found;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(marker);
+            if (line.rfind(lineStart, 0) != 0 || at == std::string::npos)
+                continue;
+            const size_t from = at + marker.size();
+            const size_t end = stop.empty() ? std::string::npos : line.find(stop, from);
+            found.push_back(line.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        }
+        return found;
+    }
+
+    XvfbServer xserver;
+    TempDir data, logs;
+    std::string oldDataHome;
+    bool hadDataHome = false;
+};
+
+TEST_F(RecordsBinary, GoldenReplaySetsARecordThatTheNextStartShowsAndItsRunProves)
+{
+    const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+    const std::string first = play({"--verify", golden});
+    const std::vector<std::string> laps = valuesAfter(first, "Runde ", ": ");
+    ASSERT_EQ(laps.size(), 3u) << first;
+    const std::vector<std::string> saved = valuesAfter(first, "Neuer Rekord: ", "Neuer Rekord: ", " gespeichert in ");
+    ASSERT_FALSE(saved.empty()) << first;
+    const std::string best = *std::min_element(laps.begin(), laps.end());
+    EXPECT_EQ(saved.back(), best);
+    const std::vector<std::string> paths = valuesAfter(first, "Neuer Rekord: ", " gespeichert in ");
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.back().rfind((data.path / "kriechrennen").string(), 0), 0u) << "kept under XDG_DATA_HOME";
+
+    // The same laps again: nothing is faster, nothing is written.
+    const std::string again = play({"--verify", golden});
+    EXPECT_NE(again.find("Rekord geladen: " + best + " aus " + paths.back()), std::string::npos) << again;
+    EXPECT_EQ(again.find("Neuer Rekord"), std::string::npos) << again;
+
+    // The record's own run drives the record lap to the same time.
+    const std::string proof = play({"--verify", paths.back()});
+    EXPECT_EQ(valuesAfter(proof, "Runde ", ": ").back(), best) << proof;
+
+    // Without records nothing is read.
+    const std::string none = play({"--no-records", "--verify", golden});
+    EXPECT_EQ(none.find("Rekord"), std::string::npos) << none;
+}
+
+TEST_F(RecordsBinary, DamagedRecordIsReportedAndLeftAlone)
+{
+    const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+    const std::string first = play({"--verify", golden});
+    const std::vector<std::string> paths = valuesAfter(first, "Neuer Rekord: ", " gespeichert in ");
+    ASSERT_FALSE(paths.empty());
+    const std::string cut = readFile(paths.back()).substr(0, 100);
+    std::ofstream(paths.back(), std::ios::binary | std::ios::trunc) << cut;
+
+    play({"--verify", golden});
+    const std::string errors = readFile(logs.path / "stderr");
+    EXPECT_NE(errors.find("Rekorddatei " + paths.back() + " ist unbrauchbar (abgeschnitten)"), std::string::npos)
+        << errors;
+    EXPECT_EQ(readFile(paths.back()), cut) << "a damaged record is never overwritten";
+
+    const std::string proof = play({"--verify", paths.back()}, 1);
+    EXPECT_NE(readFile(logs.path / "stderr").find("Fehler: Die Rekorddatei"), std::string::npos);
+}
+
+}  // namespace

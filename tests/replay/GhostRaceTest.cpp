@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#include "autopilot/Autopilot.h"
+#include "drawables/Ghost.h"
+#include "drawables/Text.h"
+#include "game/FakeInput.h"
+#include "game/Game.h"
+#include "game/Keys.h"
+#include "game/LapTiming.h"
+#include "game/RenderOptions.h"
+#include "game/Update.h"
+#include "game/WorldParts.h"
+#include "render/RenderFrame.h"
+#include "replay/GhostLap.h"
+#include "replay/LapGap.h"
+#include "replay/RecordFile.h"
+#include "replay/Records.h"
+#include "support/CaptureStreams.h"
+#include "support/GlContext.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The shipped level built for real, with its records in a temporary data folder.
+class GhostRace : public GlContextTest {
+protected:
+    void setUpWithContext() override
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldDataHome = old ? std::make_unique<std::string>(old) : nullptr;
+        setenv("XDG_DATA_HOME", data.path.c_str(), 1);
+        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
+    }
+
+    void TearDown() override
+    {
+        gWorld = nullptr;
+        world.reset();
+        chdir.reset();
+        if (oldDataHome)
+            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        GlContextTest::TearDown();
+    }
+
+    void buildWorld(bool withRecords)
+    {
+        resetRenderOptions();
+        CaptureStreams quiet;
+        world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
+        gWorld = world.get();
+        if (withRecords)
+            startRecords(*world, "Scene/track1.scene", true);
+        frame(1.0 / 60.0);  // the start-up restart puts the snail on its mark
+    }
+
+    void frame(double dt)
+    {
+        input.now += dt;
+        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+    }
+
+    std::string recordPath() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(data.path / "kriechrennen"))
+            if (entry.path().extension() == ".rekord")
+                return entry.path().string();
+        return "";
+    }
+
+    TempDir data;
+    std::unique_ptr<std::string> oldDataHome;
+    std::unique_ptr<ScopedChdir> chdir;
+    FakeInput input;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
+{
+    buildWorld(true);
+    EXPECT_EQ(world->records.recordText->text, "Rekord: --:--:--");
+    EXPECT_FALSE(world->records.ghostOn) << "no record, no ghost";
+
+    CentreLine line(world->drawable(world->trackIndex), snailPosition(*world), snailForward(*world));
+    Autopilot pilot(line, input, {70.0f, 35.0f});
+    AutopilotTicks ticks(pilot);
+    std::vector<std::string> gapMessages;
+    std::vector<double> lapTimes;
+    int lastLap = world->lapCount;
+    while (world->lapCount < 3 && input.now < 200.0) {
+        frame(1.0 / 60.0);
+        if (world->lapCount != lastLap) {
+            lastLap = world->lapCount;
+            gapMessages.push_back(world->messageTime > 0 ? world->message : "");
+            lapTimes.push_back(world->lastLapTime);
+        }
+    }
+    ASSERT_EQ(world->lapCount, 3);
+    EXPECT_EQ(gapMessages[1], "") << "the first lap has nothing to race";
+    EXPECT_EQ(gapMessages[2], lapGapText(lapTimes[2], lapTimes[1])) << "the second lap shows its gap to the first";
+    EXPECT_NEAR(world->messageTime, 3.0, 0.05);
+
+    const RecordReadResult saved = readRecordFile(recordPath());
+    ASSERT_EQ(saved.problem, RecordProblem::Ok) << recordPath();
+    EXPECT_EQ(saved.record.lapSeconds, world->bestLapTime);
+    ASSERT_EQ(saved.record.poses.size(), posesForLap(saved.record.lapSeconds));
+    for (const GhostPose* onLine : {&saved.record.poses.front(), &saved.record.poses.back()}) {
+        EXPECT_NEAR(onLine->position.x, 0.0f, 0.5f) << "a record lap starts and ends on the line";
+        EXPECT_GT(onLine->position.y, -56.0f);
+        EXPECT_LT(onLine->position.y, -41.0f);
+    }
+    EXPECT_EQ(world->records.recordText->text, "Rekord: " + formatTime(world->bestLapTime));
+    EXPECT_TRUE(world->records.ghostOn) << "the first record brings the ghost out";
+
+    // A second into lap 3 the ghost is where the record lap was a second in.
+    while (world->lapTime < 1.0)
+        frame(1.0 / 60.0);
+    const double drawnLapTime =
+        world->gameTime - (1.0 - world->tickBacklog / (1.0 / 60.0)) / 60.0 - world->lapStartTime;
+    const GhostPose expected = ghostPoseAt(world->records.ghostLap->poses, drawnLapTime);
+    const Vec3 ghostAt(world->records.ghost->modelMatrix[3]);
+    EXPECT_LT(glm::distance(ghostAt, expected.position), 1e-4f);
+    EXPECT_GT(glm::distance(ghostAt, saved.record.poses.front().position), 5.0f) << "the ghost has left the line";
+
+    onKey('G', GLFW_PRESS);
+    EXPECT_FALSE(world->records.ghostOn);
+    EXPECT_EQ(world->message, "Geist OFF");
+    onKey('G', GLFW_PRESS);
+    EXPECT_EQ(world->message, "Geist ON");
+}
+
+// The ghost stands in the snail's way on the start straight; the snail drives
+// through it exactly as through thin air.
+TEST_F(GhostRace, GhostNeverTouchesThePlayer)
+{
+    std::vector<Mat4> runs[2];
+    for (int withGhost : {1, 0}) {
+        buildWorld(withGhost);
+        if (withGhost) {
+            LapRecord lap;
+            lap.lapSeconds = 1.0;
+            const Vec3 snail = snailPosition(*world);
+            // Across the road, ahead of the snail at every moment of the lap.
+            for (uint32_t k = 0; k < posesForLap(lap.lapSeconds); ++k)
+                lap.poses.push_back({Vec3(snail.x - 2.0f - 0.1f * float(k), snail.y, snail.z),
+                                     glm::angleAxis(glm::radians(90.0f), Vec3(0.0f, 0.0f, 1.0f))});
+            world->records.ghostLap = lap;
+            world->records.ghostOn = true;
+        }
+        input.hold(GLFW_KEY_UP);
+        for (int f = 0; f < 180; ++f) {
+            frame(1.0 / 60.0);
+            runs[withGhost].push_back(world->tickPoses.latest.player);
+            if (f % 30 == 0)
+                renderFrame(*world, 1.0 / 60.0);  // drawing the ghost changes nothing either
+        }
+        input.release(GLFW_KEY_UP);
+        world.reset();
+        gWorld = nullptr;
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i)
+        ASSERT_EQ(runs[0][i], runs[1][i]) << "tick " << i;
+    EXPECT_GT(glm::distance(Vec3(runs[0].front()[3]), Vec3(runs[0].back()[3])), 10.0f) << "the snail drove on";
+}
+
+}  // namespace
