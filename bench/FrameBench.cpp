@@ -32,6 +32,7 @@
 #include "game/TickSource.h"
 #include "game/Update.h"
 #include "game/World.h"
+#include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -215,6 +216,9 @@ struct FrameSamples {
     Samples empty{"empty_frame", {}};
     Samples pixelFloor{"pixel_floor", {}};
     std::vector<Samples> modes;  // one per play mode, in the order of playModes()
+    // Per mode, the share of the shadow map its frames left current, in per cent:
+    // what a moving sun made the frame redraw.
+    std::vector<Samples> mapShares;
     int places = 0;        // rounds taken at their own place on the lap
     float lapShare = 0.0f; // how far around the lap the last round was
 };
@@ -238,13 +242,18 @@ void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
     World& world = *gWorld;
     const std::vector<PlayMode>& modes = playModes();
     if (s.modes.empty())
-        for (const PlayMode& mode : modes)
+        for (const PlayMode& mode : modes) {
             s.modes.push_back({mode.name + "_frame", {}});
+            s.mapShares.push_back({mode.name + "_shadow_map_current", {}});
+        }
+    const double mapTexels = double(world.shadowTarget->mapWidth()) * world.shadowTarget->mapHeight();
     for (size_t m = 0; m < modes.size(); ++m) {
         modes[m].switchOn(world);
         driveOneFrame(driving, pilot);
         world.turboActive = modes[m].turbo;
         s.modes[m].ms.push_back(timed(drawFrame));
+        const TexelRect& current = world.shadowContent.current;
+        s.mapShares[m].ms.push_back(100.0 * (current.x1 - current.x0) * (current.y1 - current.y0) / mapTexels);
         modes[m].switchOff(world);
     }
     driveOneFrame(driving, pilot);
@@ -350,6 +359,9 @@ void addModeFigures(Figures& figures, const FrameSamples& frames, size_t wanted)
     figures.addValue("ratio_turbo_to_plain", turbo / plain, "x");
     figures.addValue("ratio_daylight_to_plain", daylight / plain, "x");
     figures.addValue("ratio_slowest_mode_to_pixel_floor", highest / floor, "x");
+    for (const Samples& share : frames.mapShares)
+        if (share.key.compare(0, std::strlen("daylight"), "daylight") == 0)
+            figures.add(share, wanted, "%");
 }
 
 Settings parseSettings(int argc, char** argv)

@@ -11,12 +11,21 @@ void daylightOn(World&) { daylightCycle = true; }
 void daylightOff(World&) { daylightCycle = false; }
 void wireframeOn(World&) { wireframe = true; }
 void wireframeOff(World&) { wireframe = false; }
+// The follow camera turns from wherever the view points, so leaving the free
+// camera would keep the island view for every later mode: put it back.
+Mat4 followView{1.0f};
 void freeCameraOn(World& world)
 {
+    followView = world.camera->view;
     world.freeCamera = true;
     lookOverTheIsland(world);
 }
-void freeCameraOff(World& world) { world.freeCamera = false; }
+void freeCameraOff(World& world)
+{
+    world.freeCamera = false;
+    world.camera->view = followView;
+    world.tickPoses.latest.view = world.tickPoses.previous.view = followView;
+}
 
 template <typename... Steps>
 std::function<void(World&)> both(Steps... steps)
