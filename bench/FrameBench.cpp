@@ -212,6 +212,7 @@ struct FrameSamples {
     Samples scene{"plain_scene_pass", {}};
     Samples whole{"whole_frame", {}};
     Samples blurred{"blurred_frame", {}};
+    Samples blurPass{"motion_blur_pass", {}};  // the blur alone, on the blurred frame's picture
     Samples wholeRedrawn{"whole_frame_shadow_map_redrawn", {}};
     Samples empty{"empty_frame", {}};
     Samples pixelFloor{"pixel_floor", {}};
@@ -314,6 +315,11 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
         driveOneFrame(driving, pilot);
         world.turboActive = true;
         s.blurred.ms.push_back(timed(drawFrame));
+        // The blur alone on that frame's picture, over a cleared depth buffer as
+        // in the frame (over the frame's own depth it would draw nothing).
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        s.blurPass.ms.push_back(timed([&] { world.motionBlurPass(frameTime); }));
         // What every frame cost before the map kept its unchanged texels.
         driveOneFrame(driving, pilot);
         world.turboActive = false;
@@ -426,8 +432,8 @@ int main(int argc, char** argv)
     figures.add(updates, settings.updates);
     figures.add(ticks, settings.updates);
     figures.addValue("speed_after_updates", speed, "km/h");
-    for (const Samples* samples :
-         {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.wholeRedrawn, &frames.empty})
+    for (const Samples* samples : {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.blurPass,
+                                   &frames.wholeRedrawn, &frames.empty})
         figures.add(*samples, settings.frames);
     figures.addValue("frame_places_on_the_lap", frames.places, "");
     figures.addValue("frame_places_lap_share", frames.lapShare * 100.0, "%");
