@@ -39,8 +39,8 @@ TEST_F(TextureCacheTest, OneTexturePerFileWithTheLoadLineForEveryUser)
     const std::shared_ptr<Texture> first = cache.get("Textures/a.tga");
     const std::shared_ptr<Texture> again = cache.get("Textures/a.tga");
     const std::shared_ptr<Texture> other = cache.get("Textures/b.tga");
-    EXPECT_EQ(first, again);
-    EXPECT_NE(first, other);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_NE(first.get(), other.get());
     EXPECT_TRUE(first->uploaded);
     EXPECT_NE(first->textureId, other->textureId);
     EXPECT_EQ(console.stdoutText(), "Textur 'Textures/a.tga' geladen\n"
