@@ -83,6 +83,14 @@ void BulletVehicle::buildWorld()
 void BulletVehicle::buildTrack()
 {
     trackMesh = new btTriangleMesh(true, true);
+    // Sized once: grown by doubling, the arrays would leave up to half their
+    // size unused and their outgrown copies behind in the heap.
+    int triangleCount = 0;
+    for (int32_t i = 0; i < sceneObjectCount; ++i)
+        if (isCollidable(i, (*sceneObjects)[i]->getName()))
+            triangleCount += static_cast<int>((*sceneObjects)[i]->faces.size());
+    trackMesh->preallocateVertices(3 * triangleCount);
+    trackMesh->preallocateIndices(3 * triangleCount);
     for (int32_t i = 0; i < sceneObjectCount; ++i) {
         const GraficObject& object = *(*sceneObjects)[i];
         const std::string name = object.getName();

@@ -22,8 +22,7 @@ void Ghost::finish(World& world_, ShaderProgram* program_)
     material.color *= ghostTint;
     glGenBuffers(1, &vertexBuffer);
     uploadVertexData(vertexBuffer);
-    vertexData.clear();
-    vertexData.shrink_to_fit();
+    freeUploadedAttributes();
 }
 
 void Ghost::render()

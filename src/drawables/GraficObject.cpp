@@ -50,6 +50,7 @@ void GraficObject::finishWithVertexBuffer(World& world_, ShaderProgram* program_
     GraficObject::finish(world_, program_);
     glGenBuffers(1, &vertexBuffer);
     uploadVertexData(vertexBuffer);
+    freeUploadedAttributes();
 }
 
 int GraficObject::renderCulled()
@@ -85,7 +86,7 @@ void GraficObject::uploadVertexData(GLuint buffer)
 {
     const int32_t n = 3 * faceCount;
     drawCount = n;
-    vertexData.assign(static_cast<size_t>(36) * faceCount, 0.0f);
+    std::vector<float> vertexData(static_cast<size_t>(36) * faceCount, 0.0f);
     float* positionBlock = vertexData.data();
     float* uvBlock = positionBlock + 3 * n;
     float* normalBlock = positionBlock + 5 * n;
@@ -108,6 +109,12 @@ void GraficObject::uploadVertexData(GLuint buffer)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size() * sizeof(float)), vertexData.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GraficObject::freeUploadedAttributes()
+{
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uvs);
 }
 
 void GraficObject::computeBoundingSphere()

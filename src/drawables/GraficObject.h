@@ -42,7 +42,13 @@ public:
     void resetModelMatrix();
     void applyTransform(const Vec3& translation, const Vec3& scale, const Quat& rotation);
     void multiplyModelMatrix(const Mat4& m);
+    // Builds the four vertex blocks from the parsed mesh and hands them to GL;
+    // no client copy is kept, nothing reads it after the upload.
     void uploadVertexData(GLuint buffer);
+    // Once every buffer is uploaded: frees the parsed normals and uvs, which only
+    // the upload reads. Positions and faces stay for the physics mesh, the
+    // shadow map's mesh boxes, culling and the level's fingerprint.
+    void freeUploadedAttributes();
     void computeBoundingSphere();
     Vec3 worldCenter() const;
     // Adds the triangles in physics axes: scene (x, y, z) becomes (x, z, -y).
@@ -59,9 +65,9 @@ public:
     Mat4 modelMatrix{1.0f};
     std::vector<Vec3> vertices;
     int32_t vertexCount = 0;
-    std::vector<Vec3> normals;
+    std::vector<Vec3> normals;         // empty once uploaded; the counts stay
     int32_t normalCount = 0;
-    std::vector<Vec2> uvs;
+    std::vector<Vec2> uvs;             // empty once uploaded
     int32_t uvCount = 0;
     std::vector<ObjFace> faces;
     int32_t faceCount = 0;
@@ -70,7 +76,6 @@ public:
     ShaderProgram* program = nullptr;
     World* world = nullptr;
     GLuint vertexBuffer = 0;
-    std::vector<float> vertexData;     // client copy of the uploaded buffer
     int32_t drawCount = 0;
     Vec3 boundCenter{0.0f};
     float boundRadius = 0.0f;

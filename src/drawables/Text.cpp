@@ -59,11 +59,8 @@ void Text::makeCharBuffers()
         for (size_t i = 0; i < uvs.size(); ++i)
             uvs[i] = glyphZeroUvs[i] + shift;
         uploadVertexData(charBuffers[code]);
-        // The buffer holds the glyph now; keep no 256 client copies.
-        vertexData.clear();
-        vertexData.shrink_to_fit();
     }
-    uvs = glyphZeroUvs;
+    freeUploadedAttributes();
     std::cout << "make char vbos DONE: " << name << std::endl;
 }
 

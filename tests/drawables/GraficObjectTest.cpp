@@ -75,7 +75,12 @@ TEST_F(GraficObjectTest, FinishReadsMaterialTextureAndMeshInOrder)
     EXPECT_EQ(object.faceCount, 2);
     EXPECT_EQ(object.drawCount, 6);
     EXPECT_NE(object.vertexBuffer, 0u);
-    EXPECT_EQ(object.vertexData.size(), 72u) << "the client copy stays";
+    // Only GL keeps the vertex blocks; what later code reads (positions and
+    // faces) stays, what only the upload reads is freed.
+    EXPECT_EQ(object.vertices.size(), 4u);
+    EXPECT_EQ(object.faces.size(), 2u);
+    EXPECT_TRUE(object.normals.empty());
+    EXPECT_TRUE(object.uvs.empty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

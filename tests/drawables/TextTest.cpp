@@ -86,7 +86,7 @@ TEST_F(TextTest, FinishBuildsTheCharMeshUnderItsOwnName)
     EXPECT_EQ(line.size, Vec3(0.6f));
     EXPECT_EQ(line.program, hud.get());
     EXPECT_EQ(line.drawCount, 6);
-    EXPECT_TRUE(line.vertexData.empty()) << "no client copy is kept";
+    EXPECT_TRUE(line.uvs.empty()) << "the glyph buffers hold the uvs";
     EXPECT_EQ(line.vertexBuffer, 0u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
