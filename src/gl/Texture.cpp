@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 #include "game/RenderOptions.h"
+#include "gl/MipLevels.h"
 #include "gl/TgaImage.h"
 
 namespace {
@@ -78,16 +79,23 @@ void Texture::upload()
     glGenTextures(1, &textureId);
     created = true;
     bind();
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Rows of 1- to 3-byte pixels need not fill whole 4-byte words.
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The mip levels are made here, not by the driver: llvmpipe would compile
+    // a shader for each pixel format first, a tenth of a second each at start-up.
     const GLint format = static_cast<GLint>(image.format);
     glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, image.format, GL_UNSIGNED_BYTE,
                  image.pixels.data());
+    Image level;
+    for (GLint index = 1; image.width >> (index - 1) > 1 || image.height >> (index - 1) > 1; ++index) {
+        level = halfSizeLevel(index == 1 ? image : level);
+        glTexImage2D(GL_TEXTURE_2D, index, format, level.width, level.height, 0, level.format, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     unbind();
     uploaded = true;
