@@ -16,16 +16,13 @@ constexpr float wallFace = 9.7f;
 constexpr float bodyHalfWidth = 0.5f, bodyHalfHeight = 0.6f, bodyHalfLength = 1.5f;
 // The snail's body lies one unit up its own axis from the chassis origin.
 constexpr float bodyLift = 1.0f;
-// Lying or stuck, the watch gives it two seconds; sliding into the rail on its
-// side takes a few more.
-constexpr double rescueWithin = 6.0;
+// Lying or stuck, the watch gives it two seconds.
+constexpr double rescueWithin = 3.0;
 constexpr double settleSeconds = 1.0;
 // The start straight, before the finish line: level and wide open.
 constexpr int onTheStraight = 10;
 // The straight after the first bend climbs; its rails are plain walls.
 constexpr int besideARail = 142;
-// Its start: from here at full speed the next bend is too tight.
-constexpr int intoABend = 120;
 
 class RescueOnTheLevel : public BarrierLevelTest {
 protected:
@@ -137,11 +134,16 @@ TEST_F(RescueOnTheLevel, LyingStuckOrAtBackspaceTheSnailIsPutBackOnTheCentreLine
         std::function<void()> setUp;
         Lying lying;
     } cases[] = {
-        // Upright on open ground the snail rights itself (its weight sits low,
-        // at the wheels); too fast into a bend it ends on its side against
-        // the rail, sliding along it.
-        {"on its side, after a bend taken at 90 km/h",
-         [&] { put(Vec2(line().at(intoABend)), Vec2(line().direction(intoABend)), 90.0f); }, OnItsSide},
+        // With its weight low, at the wheels, the snail rights itself from
+        // its side anywhere on this level (on open ground, against a rail,
+        // rolled 80 to 120 degrees, beside the road); here it is kept from
+        // turning, as if wedged.
+        {"on its side, wedged",
+         [&] {
+             putTurned(besideTheLine(onTheStraight, 2.0f), rolled(Vec2(line().direction(onTheStraight)), 90.0f));
+             chassis().setAngularFactor(0.0f);
+         },
+         OnItsSide},
         {"on its back",
          [&] { putTurned(besideTheLine(onTheStraight, -2.0f), rolled(Vec2(line().direction(onTheStraight)), 180.0f)); },
          OnItsBack},
@@ -172,6 +174,7 @@ TEST_F(RescueOnTheLevel, LyingStuckOrAtBackspaceTheSnailIsPutBackOnTheCentreLine
         BeforeRescue before;
         const bool rescued = framesUntilRescued(rescueWithin, before);
         input.held.clear();
+        chassis().setAngularFactor(1.0f);
         if (!rescued) {
             ADD_FAILURE() << "not rescued within " << rescueWithin << " s; up " << up().z;
             continue;
