@@ -6,6 +6,7 @@
 #include "game/CommandLine.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
+#include "game/StartUpGuard.h"
 #include "game/World.h"
 #include "replay/ReplaySession.h"
 
@@ -15,28 +16,6 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int) { stopSignal = 1; }
-
-// Start-up inside the one exception handler; returns the exit code on failure, 0 on success.
-int startUp(const CommandLineOptions& options)
-{
-    try {
-        if (initGame(options)) {
-            std::cout << "Initialisierung fehlgeschlagen" << std::endl;
-            return 1;
-        }
-    } catch (const char* message) {
-        std::cerr << message << std::endl;
-        return 1;
-    } catch (const std::string& message) {
-        std::cerr << message << std::endl;
-        return 1;
-    } catch (...) {
-        std::cerr << "Unbekannter Fehler" << std::endl;
-        return 1;
-    }
-    std::cout << "Init done." << std::endl;
-    return 0;
-}
 
 void printBanner()
 {
@@ -81,7 +60,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
-    if (const int failure = startUp(options))
+    if (const int failure = guardedStartUp([&options] { return initGame(options); }, std::cout, std::cerr))
         return failure;
     printBanner();
 

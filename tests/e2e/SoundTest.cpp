@@ -42,41 +42,21 @@ public:
     TempDir dir;
 };
 
+// OpenAL's configuration for the game about to start (the child inherits ALSOFT_CONF).
+struct OpenAlConfigured {
+    explicit OpenAlConfigured(const std::string& alsoftConfig) { openal::use(dir.path / "alsoft.conf", alsoftConfig); }
+    TempDir dir;
+};
+
 // The game on its own X server, with OpenAL configured by the test.
-class SoundSession {
+class SoundSession : private OpenAlConfigured, public GameSession {
 public:
     SoundSession(const fs::path& levelDir, const std::string& alsoftConfig)
-        : configured((openal::use(logs.path / "alsoft.conf", alsoftConfig), true)),
-          game({KR_GAME_BINARY}, levelDir, xserver.display, logs.path / "stdout", logs.path / "stderr")
+        : OpenAlConfigured(alsoftConfig), GameSession(levelDir)
     {
     }
 
-    std::string out() const { return readFile(logs.path / "stdout"); }
-    std::string err() const { return readFile(logs.path / "stderr"); }
-
-    bool startPlaying()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(startUpSeconds);
-        while (std::chrono::steady_clock::now() < end && game.running()) {
-            if (out().find("Los gehts ...") != std::string::npos) {
-                std::string window = xserver.run("xdotool search --name Kriechrennen");
-                if (!window.empty()) {
-                    xserver.run("timeout 10 xdotool windowfocus --sync " + window.substr(0, window.find('\n')));
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
-
-    void send(const std::string& xdotoolArgs) { xserver.run("xdotool " + xdotoolArgs); }
     static void wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-    TempDir logs;
-    bool configured;
-    XvfbServer xserver;
-    ChildProcess game;
 };
 
 std::vector<float> readRecording(const fs::path& path, int& rate)
@@ -102,7 +82,7 @@ TEST(SoundOfTheGame, DrivingRaisesTheEnginePitchAndTSilencesIt)
     TempDir recordingDir;
     const fs::path recording = recordingDir.path / "recording.wav";
     SoundSession session(level::sourceDir(), openal::waveRecorder(recording));
-    ASSERT_TRUE(session.startPlaying()) << session.out() << session.err();
+    ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
     session.wait(1.0);
 
     const double upPressed = openal::recordedSeconds(recording);
@@ -151,7 +131,7 @@ TEST(SoundOfTheGame, WithoutADeviceOrWithADamagedFileSaysSoOnceAndPlaysOn)
         if (c.cutSound)
             level.cutInHalf(c.cutSound);
         SoundSession session(level.dir.path, c.config);
-        ASSERT_TRUE(session.startPlaying()) << session.out() << session.err();
+        ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
         session.send("keydown Up");
         session.wait(1.0);
         session.send("keyup Up");

@@ -118,34 +118,10 @@ ExpectedDial expectedDial(Size window)
     return {2 * 0.27 * pixelsPerUnit, (4.0 / 3.0 - 1.02) * pixelsPerUnit, 0.34 * pixelsPerUnit};
 }
 
-class WindowedGame {
+// The shipped level's game, with the window's size and picture at hand.
+class WindowedGame : public GameSession {
 public:
-    WindowedGame()
-        : game({KR_GAME_BINARY}, KR_SOURCE_DIR, xserver.display, logs.path / "stdout", logs.path / "stderr")
-    {
-    }
-
-    std::string out() const { return readFile(logs.path / "stdout"); }
-    std::string err() const { return readFile(logs.path / "stderr"); }
-
-    bool startPlaying()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(startUpSeconds);
-        while (std::chrono::steady_clock::now() < end && game.running()) {
-            if (out().find("Los gehts ...") != std::string::npos) {
-                window = xserver.run("xdotool search --name Kriechrennen");
-                if (!window.empty()) {
-                    window = window.substr(0, window.find('\n'));
-                    xserver.run("timeout 10 xdotool windowfocus --sync " + window);
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
-
-    void send(const std::string& xdotoolArgs) { xserver.run("xdotool " + xdotoolArgs); }
+    WindowedGame() : GameSession(KR_SOURCE_DIR) {}
 
     // A key as the player presses it: to the focused window.
     void press(const std::string& key)
@@ -171,7 +147,7 @@ public:
     // The window's area of the screen (it sits at the top-left corner), kept as a PNG beside the logs.
     Picture screenshot(Size size)
     {
-        const fs::path png = logs.path / ("shot" + std::to_string(shots++) + ".png");
+        const fs::path png = logs.path / ("window" + std::to_string(pictures++) + ".png");
         const fs::path raw = logs.path / "shot.rgb";
         const std::string crop = std::to_string(size.width) + "x" + std::to_string(size.height) + "+0+0";
         xserver.run("import -window root -crop " + crop + " +repage " + png.string());
@@ -207,11 +183,8 @@ public:
         EXPECT_NE(out().find("Spiel beendet!"), std::string::npos);
     }
 
-    TempDir logs;
-    XvfbServer xserver;
-    ChildProcess game;
-    std::string window;
-    int shots = 0;
+private:
+    int pictures = 0;
 };
 
 void expectWholeUndistortedHud(const Picture& picture)
@@ -231,7 +204,7 @@ void expectWholeUndistortedHud(const Picture& picture)
 TEST(WindowSizeTest, ResizedWindowIsFilledWithAWholeUndistortedPicture)
 {
     WindowedGame session;
-    ASSERT_TRUE(session.startPlaying()) << session.out() << session.err();
+    ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
     const struct {
         const char* what;
         Size size;
@@ -264,7 +237,7 @@ TEST(WindowSizeTest, ResizedWindowIsFilledWithAWholeUndistortedPicture)
 TEST(WindowSizeTest, F11CoversTheScreenAndRestoresTheWindow)
 {
     WindowedGame session;
-    ASSERT_TRUE(session.startPlaying()) << session.out() << session.err();
+    ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
     const struct {
         const char* what;
         Size size;
