@@ -18,14 +18,17 @@ in vec2 texCoord;
 const float shutterFraction = 0.5;
 const float longestFrame = 1.0 / 30.0;
 const float longestStreak = 0.04;
-const int mostSamples = 32;
+// A loop of fixed length is unrolled; one bounded by the uniform alone costs a
+// software renderer twice as much per tap.
+const int mostSamples = 10;
 
 vec2 blurVector()
 {
     float dt = timeDiff.x;
     if (dt <= 0.0)
         return vec2(0.0);
-    float depth = texture(depthTexture, texCoord).r;
+    // The pixel's own depth texel: filtering at its centre would return just that.
+    float depth = texelFetch(depthTexture, ivec2(texCoord * vec2(textureSize(depthTexture, 0))), 0).r;
     vec4 world = inverseViewProj * vec4(vec3(texCoord, depth) * 2.0 - 1.0, 1.0);
     world /= world.w;
     vec4 previous = previousViewProj * world;
@@ -45,10 +48,13 @@ void main()
     vec2 streak = blurVector();
     int count = clamp(samples, 1, mostSamples);
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < mostSamples; ++i) {
+        if (i >= count)
+            break;
         // Taps centred on the pixel, from half a streak behind to half ahead.
+        // The target has one level: no derivatives needed to choose it.
         float t = count > 1 ? float(i) / float(count - 1) - 0.5 : 0.0;
-        sum += texture(colorTexture, texCoord + streak * t).rgb;
+        sum += textureLod(colorTexture, texCoord + streak * t, 0.0).rgb;
     }
     // The target already holds the blended picture; cover the window fully.
     gl_FragColor = vec4(sum / float(count), 1.0);

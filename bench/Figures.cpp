@@ -32,7 +32,7 @@ double Samples::highest() const
     return ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
 }
 
-void Figures::add(const Samples& samples, size_t wanted)
+void Figures::add(const Samples& samples, size_t wanted, const std::string& unit)
 {
     if (samples.ms.size() < wanted) {
         faults.push_back(samples.key + ": " + std::to_string(samples.ms.size()) + " of " + std::to_string(wanted) +
@@ -40,7 +40,7 @@ void Figures::add(const Samples& samples, size_t wanted)
         if (samples.ms.empty())
             return;  // a median of nothing would read as 0 ms
     }
-    lines.push_back({samples.key, samples.median(), "ms", samples.lowest(), samples.highest(), samples.ms.size()});
+    lines.push_back({samples.key, samples.median(), unit, samples.lowest(), samples.highest(), samples.ms.size()});
 }
 
 void Figures::missing(const std::string& key, const std::string& why)

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-// Samples of one timed section, in milliseconds.
+// Samples of one timed section, in milliseconds (or another unit given when added).
 struct Samples {
     std::string key;
     std::vector<double> ms;
@@ -17,7 +17,7 @@ struct Samples {
 // is a problem: the run must not pass for a complete one.
 class Figures {
 public:
-    void add(const Samples& samples, size_t wanted = 1);
+    void add(const Samples& samples, size_t wanted = 1, const std::string& unit = "ms");
     void addValue(const std::string& key, double value, const std::string& unit);
     void missing(const std::string& key, const std::string& why);
     void print() const;

@@ -6,6 +6,7 @@
 //   kr_bench [--frames N] [--updates N] [--builds N] [--starts N] [--out PATH]
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include "BulletVehicle/BulletVehicle.h"
 #include "ChildProcess.h"
 #include "autopilot/Autopilot.h"
 #include "Figures.h"
+#include "ModeFrames.h"
+#include "PixelFloor.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/Input.h"
@@ -28,6 +32,7 @@
 #include "game/TickSource.h"
 #include "game/Update.h"
 #include "game/World.h"
+#include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -207,8 +212,14 @@ struct FrameSamples {
     Samples scene{"plain_scene_pass", {}};
     Samples whole{"whole_frame", {}};
     Samples blurred{"blurred_frame", {}};
+    Samples blurPass{"motion_blur_pass", {}};  // the blur alone, on the blurred frame's picture
     Samples wholeRedrawn{"whole_frame_shadow_map_redrawn", {}};
     Samples empty{"empty_frame", {}};
+    Samples pixelFloor{"pixel_floor", {}};
+    std::vector<Samples> modes;  // one per play mode, in the order of playModes()
+    // Per mode, the share of the shadow map its frames left current, in per cent:
+    // what a moving sun made the frame redraw.
+    std::vector<Samples> mapShares;
     int places = 0;        // rounds taken at their own place on the lap
     float lapShare = 0.0f; // how far around the lap the last round was
 };
@@ -221,6 +232,35 @@ void driveOneFrame(DrivingInput& driving, Autopilot& pilot)
     driving.now += frameTime;
     gFrameTime = frameTime;
     updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
+}
+
+// A whole frame in each play mode. The turbo is set after the update, as the
+// update would end it once the reserve is spent. The modes that move the sun
+// end with an untimed frame that puts it back, so that the next plain frame
+// does not pay for redrawing the map.
+void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
+{
+    World& world = *gWorld;
+    const std::vector<PlayMode>& modes = playModes();
+    if (s.modes.empty())
+        for (const PlayMode& mode : modes) {
+            s.modes.push_back({mode.name + "_frame", {}});
+            s.mapShares.push_back({mode.name + "_shadow_map_current", {}});
+        }
+    const double mapTexels = double(world.shadowTarget->mapWidth()) * world.shadowTarget->mapHeight();
+    for (size_t m = 0; m < modes.size(); ++m) {
+        modes[m].switchOn(world);
+        driveOneFrame(driving, pilot);
+        world.turboActive = modes[m].turbo;
+        s.modes[m].ms.push_back(timed(drawFrame));
+        const TexelRect& current = world.shadowContent.current;
+        s.mapShares[m].ms.push_back(100.0 * (current.x1 - current.x0) * (current.y1 - current.y0) / mapTexels);
+        modes[m].switchOff(world);
+    }
+    driveOneFrame(driving, pilot);
+    world.turboActive = false;
+    drawFrame();
+    glFinish();
 }
 
 // Drives on until the snail has come `points` points along the line from the
@@ -250,6 +290,7 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
 {
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
+    PixelFloor pixelFloor(*gWorld);
     resetRequested = true;
     driving.held.clear();
     driving.now += frameTime;
@@ -274,6 +315,11 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
         driveOneFrame(driving, pilot);
         world.turboActive = true;
         s.blurred.ms.push_back(timed(drawFrame));
+        // The blur alone on that frame's picture, over a cleared depth buffer as
+        // in the frame (over the frame's own depth it would draw nothing).
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        s.blurPass.ms.push_back(timed([&] { world.motionBlurPass(frameTime); }));
         // What every frame cost before the map kept its unchanged texels.
         driveOneFrame(driving, pilot);
         world.turboActive = false;
@@ -289,8 +335,39 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glfwSwapBuffers(window);
         }));
+        s.pixelFloor.ms.push_back(timed([&] { pixelFloor.draw(); }));
+        measureModeFrames(driving, pilot, s);
     }
     return s;
+}
+
+// Every mode against the pixel floor and in frames per second; the goals
+// compare turbo and daylight with the plain frame of the same run.
+void addModeFigures(Figures& figures, const FrameSamples& frames, size_t wanted)
+{
+    figures.add(frames.pixelFloor, wanted);
+    const double floor = frames.pixelFloor.median();
+    double plain = 0.0, turbo = 0.0, daylight = 0.0, highest = 0.0;
+    for (const Samples& mode : frames.modes) {
+        figures.add(mode, wanted);
+        const std::string name = mode.key.substr(0, mode.key.size() - std::strlen("_frame"));
+        const double ms = mode.median();
+        figures.addValue("ratio_" + name + "_to_pixel_floor", ms / floor, "x");
+        figures.addValue("fps_" + name, 1000.0 / ms, "fps");
+        highest = std::max(highest, ms);
+        if (name == "plain")
+            plain = ms;
+        else if (name == "turbo")
+            turbo = ms;
+        else if (name == "daylight")
+            daylight = ms;
+    }
+    figures.addValue("ratio_turbo_to_plain", turbo / plain, "x");
+    figures.addValue("ratio_daylight_to_plain", daylight / plain, "x");
+    figures.addValue("ratio_slowest_mode_to_pixel_floor", highest / floor, "x");
+    for (const Samples& share : frames.mapShares)
+        if (share.key.compare(0, std::strlen("daylight"), "daylight") == 0)
+            figures.add(share, wanted, "%");
 }
 
 Settings parseSettings(int argc, char** argv)
@@ -355,8 +432,8 @@ int main(int argc, char** argv)
     figures.add(updates, settings.updates);
     figures.add(ticks, settings.updates);
     figures.addValue("speed_after_updates", speed, "km/h");
-    for (const Samples* samples :
-         {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.wholeRedrawn, &frames.empty})
+    for (const Samples* samples : {&frames.floor, &frames.scene, &frames.whole, &frames.blurred, &frames.blurPass,
+                                   &frames.wholeRedrawn, &frames.empty})
         figures.add(*samples, settings.frames);
     figures.addValue("frame_places_on_the_lap", frames.places, "");
     figures.addValue("frame_places_lap_share", frames.lapShare * 100.0, "%");
@@ -364,6 +441,7 @@ int main(int argc, char** argv)
     figures.addValue("ratio_blurred_frame_to_floor", frames.blurred.median() / frames.floor.median(), "x");
     figures.addValue("ratio_redrawn_frame_to_floor", frames.wholeRedrawn.median() / frames.floor.median(), "x");
     figures.addValue("ratio_update_to_whole_frame", updates.median() / frames.whole.median(), "x");
+    addModeFigures(figures, frames, settings.frames);
     figures.print();
     if (!figures.write(settings.out)) {
         std::fprintf(stderr, "could not write %s\n", settings.out.c_str());

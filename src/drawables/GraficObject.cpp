@@ -28,8 +28,7 @@ void GraficObject::finish(World& world_, ShaderProgram*)
     materialFile.read(material);
     const std::string& diffuseMap = material.textureNames[1];  // key "td1"
     if (!diffuseMap.empty()) {
-        texture = std::make_unique<Texture>("Textures/" + diffuseMap);
-        texture->upload();
+        texture = world_.textures.get("Textures/" + diffuseMap);
     }
 
     ObjFile objFile("Objects/" + name + ".obj");

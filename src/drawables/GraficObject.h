@@ -66,7 +66,7 @@ public:
     std::vector<ObjFace> faces;
     int32_t faceCount = 0;
     Material material;
-    std::unique_ptr<Texture> texture;  // present when the material names a "td1" map
+    std::shared_ptr<Texture> texture;  // present when the material names a "td1" map; shared by its users
     ShaderProgram* program = nullptr;
     World* world = nullptr;
     GLuint vertexBuffer = 0;

@@ -9,6 +9,7 @@
 #include "game/Camera.h"
 #include "game/HudTexts.h"
 #include "game/TickPoses.h"
+#include "gl/TextureCache.h"
 #include "replay/RecordsInPlay.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
@@ -58,6 +59,7 @@ public:
     std::unique_ptr<Camera> ownedCamera;
     std::vector<Light> ownedLights;
     std::vector<std::unique_ptr<GraficObject>> drawables;
+    TextureCache textures;  // what the drawables load, shared between them
     int32_t playerIndex = -1;
     int32_t needleIndex = -1;
     int32_t turboGaugeIndex = -1;

@@ -72,6 +72,8 @@ void Texture::upload()
         std::cout << "Bild nicht geladen" << std::endl;
         return;
     }
+    if (uploaded)
+        return;  // the pixels went to GL the first time and are freed
     textureUnit = 1;
     glGenTextures(1, &textureId);
     created = true;
@@ -89,6 +91,8 @@ void Texture::upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     unbind();
     uploaded = true;
+    // GL keeps its own copy; ours would only double the memory (4 MB for the font).
+    std::vector<unsigned char>().swap(image.pixels);
 }
 
 void Texture::bind()

@@ -28,7 +28,7 @@ public:
     void unbind();
 
     std::string name;
-    Image image;
+    Image image;  // its pixels are freed once uploaded
     GLuint textureId = 0;
     int textureUnit = 0;
     bool loaded = false;

@@ -23,6 +23,11 @@ bool TexelRect::overlaps(const TexelRect& other) const
     return !empty() && !other.empty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
 }
 
+bool TexelRect::contains(const TexelRect& other) const
+{
+    return other.empty() || (x0 <= other.x0 && y0 <= other.y0 && other.x1 <= x1 && other.y1 <= y1);
+}
+
 TexelRect lightSpaceRect(const GraficObject& object, const Mat4& model, const Mat4& lightViewProjection, int width,
                          int height)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "Math.h"
+#include "render/WorldBox.h"
 
 class GraficObject;
 
@@ -14,6 +15,7 @@ struct TexelRect {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     void include(const TexelRect& other);
     bool overlaps(const TexelRect& other) const;
+    bool contains(const TexelRect& other) const;
 };
 
 // What the sun's depth map was last drawn from. Only the player moves in a
@@ -26,6 +28,10 @@ struct ShadowMapContent {
     float offsetFactor = 0.0f;
     float offsetUnits = 0.0f;
     std::vector<Mat4> modelMatrices;  // one per drawable
+    // The texels drawn from that state. While the sun moves, a frame draws
+    // only what its view can read; the rest of the map is out of date.
+    TexelRect current;
+    std::vector<WorldBox> meshBoxes;  // one per drawable, in its own coordinates, made once
 };
 
 // The texels of a width x height map that the object, placed by model, can

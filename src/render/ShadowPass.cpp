@@ -5,6 +5,7 @@
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "render/ShadowMapContent.h"
+#include "render/ShadowMapReach.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ TexelRect changedTexels(const World& world, const ShadowMapContent& content, con
     return changed;
 }
 
-void remember(const World& world, const SunView& sun, ShadowMapContent& content)
+void remember(const World& world, const SunView& sun, const TexelRect& drawn, ShadowMapContent& content)
 {
     content.valid = true;
+    content.current = drawn;
     content.lightView = sun.view;
     content.lightProjection = sun.projection;
     content.offsetFactor = world.polygonOffsetFactor;
@@ -59,8 +61,10 @@ void remember(const World& world, const SunView& sun, ShadowMapContent& content)
 }
 
 // Draws the sun's depth into the map: everywhere, or only inside region
-// (cleared first, then every drawable that reaches into it).
-void drawSunDepth(World& world, const SunView& sun, const TexelRect* region)
+// (cleared first, then every drawable that reaches into it). The texels
+// current afterwards are those that were current (a patch of moved objects)
+// or just the region (a new sun).
+void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, bool newSun)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
@@ -91,25 +95,42 @@ void drawSunDepth(World& world, const SunView& sun, const TexelRect* region)
     glDisable(GL_SCISSOR_TEST);
     shadow.unbindTexture();
     shadow.unbindFramebuffer();
-    remember(world, sun, world.shadowContent);
+    const TexelRect wholeMap{0, 0, shadow.mapWidth(), shadow.mapHeight()};
+    const TexelRect current = !region ? wholeMap : newSun ? *region : world.shadowContent.current;
+    remember(world, sun, current, world.shadowContent);
 }
 
 }  // namespace
 
 void shadowPass(World& world)
 {
-    drawSunDepth(world, sunView(world), nullptr);
+    drawSunDepth(world, sunView(world), nullptr, true);
 }
 
 void updateShadowMap(World& world)
 {
     const SunView sun = sunView(world);
-    if (!mapIsReusable(world, world.shadowContent, sun)) {
-        drawSunDepth(world, sun, nullptr);
+    const Mat4 sunViewProjection = sun.projection * sun.view;
+    ShadowMapContent& content = world.shadowContent;
+    if (!content.valid) {
+        drawSunDepth(world, sun, nullptr, true);
         return;
     }
-    const TexelRect changed = changedTexels(world, world.shadowContent, sun.projection * sun.view);
+    // When the sun moves (the day-and-night cycle) it moves again next frame:
+    // only what this frame's pixels can read is worth drawing.
+    const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
+    if (!mapIsReusable(world, content, sun)) {
+        drawSunDepth(world, sun, &read, true);
+        return;
+    }
+    // The sun stands still again, or the view turned to texels left behind
+    // while it moved: complete the map once, then patch it as usual.
+    if (!content.current.contains(read)) {
+        drawSunDepth(world, sun, nullptr, true);
+        return;
+    }
+    const TexelRect changed = changedTexels(world, content, sunViewProjection);
     if (changed.empty())
         return;
-    drawSunDepth(world, sun, &changed);
+    drawSunDepth(world, sun, &changed, false);
 }

@@ -68,6 +68,7 @@ TEST_F(TextureTest, UploadsEachPixelFormatWithItsSize)
         SCOPED_TRACE(c.channels);
         auto texture = uploaded({100, 60, c.channels}, red);
         EXPECT_TRUE(texture->uploaded);
+        EXPECT_TRUE(texture->image.pixels.empty()) << "the pixel copy stays after the upload";
         EXPECT_FALSE(texture->bound);
         EXPECT_EQ(texture->textureUnit, 1);
         EXPECT_EQ(levelParameter(texture->textureId, GL_TEXTURE_WIDTH), 128);

@@ -1,6 +1,7 @@
 // A frame patches the sun's depth map where something moved instead of
 // redrawing all of it; the patched map (all of it) and the picture must be the
-// ones a full redraw gives.
+// ones a full redraw gives. A new sun or polygon offset redraws only what the
+// view reads: there the texels the frame made current must be a full redraw's.
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>
@@ -105,18 +106,26 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    Difference difference(const std::vector<float>& a, const std::vector<float>& b)
+    // a and b hold the texels of `within` (the whole map by default).
+    Difference difference(const std::vector<float>& a, const std::vector<float>& b, TexelRect within = {})
     {
+        if (within.empty())
+            within = {0, 0, map().mapWidth(), map().mapHeight()};
         Difference d;
-        const int width = map().mapWidth();
+        const int width = within.x1 - within.x0;
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
             if (a[i] == b[i])
                 continue;
             ++d.texels;
-            const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+            const int x = within.x0 + static_cast<int>(i % width), y = within.y0 + static_cast<int>(i / width);
             d.bounds.include({x, y, x + 1, y + 1});
         }
         return d;
+    }
+    bool wholeMapCurrent()
+    {
+        const TexelRect& c = world->shadowContent.current;
+        return c.x0 == 0 && c.y0 == 0 && c.x1 == map().mapWidth() && c.y1 == map().mapHeight();
     }
 
     std::vector<unsigned char> screen()
@@ -170,70 +179,78 @@ void moveObject(World& w, const char* name, const Vec3& by)
             d->modelMatrix = glm::translate(Mat4(1.0f), by) * d->modelMatrix;
 }
 
+// What the frame after a change redraws of the map.
+enum class Redraw {
+    patch,      // the texels left and entered by what moved
+    viewReads,  // what this frame's view can read; the rest is out of date
+    whole,
+};
+
 struct Change {
     const char* name;
     std::function<void(World&, FakeInput&)> prepare;  // before the map is drawn in full
     std::function<void(World&, FakeInput&)> apply;    // between that and the patched frame
     bool mapChanges;
-    bool wholeMapRedrawn;
+    Redraw redraw;
 };
 
 const auto nothing = [](World&, FakeInput&) {};
 
 const Change changes[] = {
-    {"nothing", nothing, nothing, false, false},
+    {"nothing", nothing, nothing, false, Redraw::patch},
     {"player moves", nothing,
      [](World& w, FakeInput&) {
          GraficObject& p = w.drawable(w.playerIndex);
          p.modelMatrix = glm::translate(Mat4(1.0f), Vec3(3.0f, 2.0f, 0.0f)) * p.modelMatrix;
      },
-     true, false},
+     true, Redraw::patch},
     {"player turns", nothing,
      [](World& w, FakeInput&) {
          GraficObject& p = w.drawable(w.playerIndex);
          p.modelMatrix = glm::rotate(p.modelMatrix, glm::radians(90.0f), Vec3(0.0f, 0.0f, 1.0f));
      },
-     true, false},
+     true, Redraw::patch},
     {"turned, stretched object moves", nothing,
-     [](World& w, FakeInput&) { moveObject(w, "crate", Vec3(1.5f, -0.5f, 0.0f)); }, true, false},
+     [](World& w, FakeInput&) { moveObject(w, "crate", Vec3(1.5f, -0.5f, 0.0f)); }, true, Redraw::patch},
     {"driving with the turbo (frame update)", nothing,
      [](World& w, FakeInput& k) {
          drive(w, k, 6, {GLFW_KEY_UP, GLFW_KEY_LEFT_CONTROL});
          drive(w, k, 1, {GLFW_KEY_UP});  // the turbo off again: a blurred picture depends on the one before
      },
-     true, false},
+     true, Redraw::patch},
     {"snail deformation at speed", [](World& w, FakeInput& k) { drive(w, k, 90, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
          snailDeform = true;
          drive(w, k, 1, {GLFW_KEY_UP});
          snailDeform = false;
      },
-     true, false},
+     true, Redraw::patch},
     {"restart (R)", [](World& w, FakeInput& k) { drive(w, k, 60, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
          resetRequested = true;
          drive(w, k, 1, {});
      },
-     true, false},
+     true, Redraw::patch},
     {"fall", [](World& w, FakeInput& k) { drive(w, k, 30, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
          dropBelowTheIsland(w);
          drive(w, k, 1, {});
      },
-     true, false},
+     true, Redraw::patch},
     {"restart after a fall", [](World& w, FakeInput& k) { drive(w, k, 30, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
          dropBelowTheIsland(w);
          drive(w, k, 3, {});  // drop, restart, and the frame that draws the restart
      },
-     true, false},
+     true, Redraw::patch},
     {"sun turns", nothing,
      [](World& w, FakeInput&) {
          w.sunLight->moveView(Vec3(0.0f), glm::angleAxis(glm::radians(2.0f), Vec3(1.0f, 0.0f, 0.0f)));
      },
-     true, true},
-    {"polygon offset changes", nothing, [](World& w, FakeInput&) { w.polygonOffsetFactor += 1.0f; }, true, true},
-    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, false, true},
+     true, Redraw::viewReads},
+    {"polygon offset changes", nothing, [](World& w, FakeInput&) { w.polygonOffsetFactor += 1.0f; }, true,
+     Redraw::viewReads},
+    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, false, Redraw::whole},
 };
 
 TEST_F(ShadowMapUpdateTest, PatchedMapAndPictureEqualAFullRedraw)
@@ -251,10 +268,17 @@ TEST_F(ShadowMapUpdateTest, PatchedMapAndPictureEqualAFullRedraw)
         const std::vector<unsigned char> patchedPicture = screen();
         // A change the map does not show would make the comparison below empty.
         EXPECT_EQ(difference(before, patchedDepth).texels > 0, change.mapChanges);
+        // Only the texels the frame made current need to be a full redraw's.
+        const TexelRect current = world->shadowContent.current;
+        EXPECT_EQ(wholeMapCurrent(), change.redraw != Redraw::viewReads);
+        const std::vector<float> patchedCurrent = mapDepth(current);
 
         redrawWholeMap();
         renderFrame(*world, 0.02);
-        EXPECT_TRUE(sameMap(difference(mapDepth(), patchedDepth)));
+        if (change.redraw == Redraw::viewReads)
+            EXPECT_TRUE(sameMap(difference(mapDepth(current), patchedCurrent, current)));
+        else
+            EXPECT_TRUE(sameMap(difference(mapDepth(), patchedDepth)));
         EXPECT_TRUE(screen() == patchedPicture);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -300,9 +324,10 @@ TEST_F(ShadowMapUpdateTest, TheHudPiecesDoNotWidenThePatch)
         ASSERT_EQ(depth, 0.25f) << "the patch reached the texels between the origin and the snail";
 }
 
-// Depth written by hand into a corner far from the snail stays until
-// something changes that needs the whole map.
-TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenTheSunOrTheOffsetChanged)
+// Depth written by hand into a corner far from the snail stays until the map
+// is marked stale. A new sun or offset redraws only what the view reads, and
+// the fixture's camera does not read that corner.
+TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenMarkedStale)
 {
     const TexelRect corner{0, 0, 8, 8};
     for (const Change& change : changes) {
@@ -315,7 +340,7 @@ TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenTheSunOrTheOffsetChanged)
         renderFrame(*world, 0.02);
 
         const std::vector<float> depth = mapDepth(corner);
-        EXPECT_EQ(depth.front() != 0.25f, change.wholeMapRedrawn) << depth.front();
+        EXPECT_EQ(depth.front() != 0.25f, change.redraw == Redraw::whole) << depth.front();
     }
 }
 

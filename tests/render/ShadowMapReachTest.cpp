@@ -1,0 +1,173 @@
+// While the sun moves, a frame draws only the shadow-map texels its own view
+// can read. Every other texel is left out of date on purpose; the picture must
+// still be the one a full redraw gives, so no pixel may read such a texel.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+#include "drawables/GraficObject.h"
+#include "game/RenderOptions.h"
+#include "gl/ShadowMapTarget.h"
+#include "render/FixtureWorldTest.h"
+#include "render/RenderFrame.h"
+#include "render/ShadowMapReach.h"
+
+namespace {
+
+class ShadowMapReachTest : public FixtureWorldTest {
+protected:
+    ShadowMapTarget& map() { return *world->shadowTarget; }
+
+    // Depth 0 everywhere: a pixel that reads any of it turns dark.
+    void poisonMap()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, map().framebuffer);
+        glClearDepth(0.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    float mapDepthAt(int x, int y)
+    {
+        float depth = -1.0f;
+        glBindFramebuffer(GL_FRAMEBUFFER, map().framebuffer);
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return depth;
+    }
+
+    std::vector<unsigned char> screen()
+    {
+        std::vector<unsigned char> pixels(1024 * 768 * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    void turnSun() { world->sunLight->moveView(Vec3(0.0f), glm::angleAxis(glm::radians(-0.07f), Vec3(1, 0, 0))); }
+};
+
+// Where the camera stands: on the floor's edge looking over it, turned so that
+// the floor fills a corner, high above everything, and at the sky alone.
+struct View {
+    const char* name;
+    Vec3 eye;
+    Vec3 target;
+    bool readsAnything;
+};
+
+const View views[] = {
+    {"start camera", Vec3(0.0f, -30.0f, 10.0f), Vec3(0.0f, 0.0f, 0.0f), true},
+    {"floor in a corner", Vec3(-45.0f, -45.0f, 4.0f), Vec3(-80.0f, -10.0f, 0.0f), true},
+    {"high above", Vec3(0.0f, -10.0f, 150.0f), Vec3(0.0f), true},
+    {"sky only", Vec3(0.0f, -30.0f, 10.0f), Vec3(0.0f, 0.0f, 100.0f), false},
+};
+
+TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFullRedraws)
+{
+    for (bool blurred : {false, true}) {
+        for (const View& view : views) {
+            SCOPED_TRACE(std::string(view.name) + (blurred ? ", blurred" : ""));
+            world->camera->view = glm::lookAt(view.eye, view.target, Vec3(0.0f, 0.0f, 1.0f));
+            world->viewProjection = world->camera->projection * world->camera->view;
+            world->shadowContent.valid = false;
+            renderFrame(*world, 0.02);
+            poisonMap();  // the map still counts as current: only the frame's own redraw can mend it
+
+            turnSun();
+            world->turboActive = blurred;
+            const Mat4 blurFrom = world->viewProjection;
+            renderFrame(*world, 0.02);
+            const std::vector<unsigned char> partial = screen();
+            const TexelRect drawn = world->shadowContent.current;
+            // Texel (0, 0) lies beyond the floor: left out, so the comparison below proves something.
+            EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
+            EXPECT_EQ(drawn.empty(), !view.readsAnything);
+
+            world->shadowContent.valid = false;
+            world->turboActive = blurred;
+            world->viewProjection = blurFrom;
+            renderFrame(*world, 0.02);
+            EXPECT_TRUE(screen() == partial) << "a pixel read a texel the frame did not draw";
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
+}
+
+// Once the sun stands still, the frame after completes the map: a view that
+// turns later finds every texel current.
+TEST_F(ShadowMapReachTest, TheMapIsCompletedWhenTheSunStopsAndTheViewTurns)
+{
+    world->shadowContent.valid = false;
+    renderFrame(*world, 0.02);
+    poisonMap();
+    turnSun();
+    renderFrame(*world, 0.02);
+    ASSERT_EQ(mapDepthAt(0, 0), 0.0f);
+
+    renderFrame(*world, 0.02);  // same sun, same view: nothing to draw
+    EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
+    world->camera->view = glm::lookAt(Vec3(0.0f, -10.0f, 150.0f), Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    renderFrame(*world, 0.02);
+    EXPECT_NE(mapDepthAt(0, 0), 0.0f);
+    EXPECT_EQ(world->shadowContent.current.x1, map().mapWidth());
+}
+
+// A sun looking straight down with a parallel projection 200 x 150 units wide
+// onto an 8192 x 6144 map: 40.96 texels per unit, so each answer can be worked
+// out by hand.
+TEST(TexelsReadThrough, TheViewCutDownToTheBoxAsTheSunSeesIt)
+{
+    const Mat4 sun = glm::ortho(-100.0f, 100.0f, -75.0f, 75.0f, 1.0f, 300.0f) *
+                     glm::lookAt(Vec3(0.0f, 0.0f, 200.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const Mat4 lookingDown = perspectiveDegrees(60.0f, 4.0f / 3.0f, 0.1f, 400.0f) *
+                             glm::lookAt(Vec3(0.0f, 0.0f, 50.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const Mat4 lookingUp = perspectiveDegrees(60.0f, 4.0f / 3.0f, 0.1f, 400.0f) *
+                           glm::lookAt(Vec3(0.0f, 0.0f, 50.0f), Vec3(0.0f, 0.0f, 100.0f), Vec3(0.0f, 1.0f, 0.0f));
+    const auto texelX = [](float x) { return (x / 100.0f * 0.5f + 0.5f) * 8192.0f; };
+    const auto texelY = [](float y) { return (y / 75.0f * 0.5f + 0.5f) * 6144.0f; };
+    // The view 50 units above the floor reaches 28.87 units up and down, 38.49 to the sides.
+    const float halfHeight = 50.0f * std::tan(glm::radians(30.0f));
+    const float halfWidth = halfHeight * 4.0f / 3.0f;
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        Mat4 camera;
+        WorldBox box;
+        bool wholeMap;
+        bool empty;
+        Vec2 low, high;  // the box's or the view's footprint on the map, in texels
+    } cases[] = {
+        {"box wholly in view", lookingDown, {Vec3(-10, -5, 0), Vec3(10, 5, 0.1f)}, false, false,
+         {texelX(-10), texelY(-5)}, {texelX(10), texelY(5)}},
+        {"view wholly on the box", lookingDown, {Vec3(-90, -70, 0), Vec3(90, 70, 0)}, false, false,
+         {texelX(-halfWidth), texelY(-halfHeight)}, {texelX(halfWidth), texelY(halfHeight)}},
+        {"box beside the view", lookingDown, {Vec3(60, -5, 0), Vec3(70, 5, 1)}, false, true, {}, {}},
+        {"view turned away", lookingUp, {Vec3(-10, -5, 0), Vec3(10, 5, 0.1f)}, false, true, {}, {}},
+        {"box without a bound", lookingDown, {Vec3(-infinity), Vec3(infinity)}, true, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TexelRect rect = texelsReadThrough(c.camera, c.box, sun, 8192, 6144);
+        if (c.wholeMap) {
+            EXPECT_TRUE(rect.contains({0, 0, 8192, 6144}));
+            continue;
+        }
+        EXPECT_EQ(rect.empty(), c.empty);
+        if (c.empty)
+            continue;
+        // The four taps reach 1.5 texels beyond a pixel's own; more than four is waste.
+        EXPECT_LE(rect.x0, c.low.x - 1.5f);
+        EXPECT_LE(rect.y0, c.low.y - 1.5f);
+        EXPECT_GE(rect.x1, c.high.x + 1.5f);
+        EXPECT_GE(rect.y1, c.high.y + 1.5f);
+        EXPECT_GT(rect.x0, c.low.x - 5.0f);
+        EXPECT_GT(rect.y0, c.low.y - 5.0f);
+        EXPECT_LT(rect.x1, c.high.x + 5.0f);
+        EXPECT_LT(rect.y1, c.high.y + 5.0f);
+    }
+}
+
+}  // namespace
