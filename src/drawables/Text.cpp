@@ -31,7 +31,7 @@ void Text::finish(World& world_, ShaderProgram* program_)
     std::cout << "finish build: " << name << std::endl;
     program = program_;
     rotation = Vec3(0.0f);
-    size = Vec3(0.6f);
+    size = Vec3(drawnSize);
     // Every text draws the shared "char" mesh and material.
     const std::string ownName = name;
     name = "char";

@@ -8,6 +8,8 @@
 class Text : public GraficObject {
 public:
     static constexpr float glyphAdvance = 0.14f;
+    // Every text is drawn at this scale of the "char" mesh.
+    static constexpr float drawnSize = 0.6f;
 
     Text(float x, float y, const std::string& name, const std::string& text);
     ~Text() override;

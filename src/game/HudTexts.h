@@ -1,28 +1,36 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include "Math.h"
+#include "window/ScreenLayout.h"
 
 class World;
 
-// The six texts appended after the scene objects, by their place in that block.
-enum HudTextIndex : int32_t { TimeText, LapText, BestLapText, FpsText, MessageText, ObjectCountText };
+// The HUD texts: the six the world appends after the scene objects, by their
+// place in that block, and the record text, which the records make and draw.
+enum HudTextIndex : int32_t { TimeText, LapText, BestLapText, FpsText, MessageText, ObjectCountText, RecordText };
 
 struct HudTextEntry {
     HudTextIndex index;
-    const char* name;  // three end with a colon; nothing looks them up by name
+    const char* name;  // three end with a colon; the window layout finds a text's corner by it
     float x, y;        // screen space: x from -4/3 to 4/3, y from -1 to 1
     const char* initial;
+    ScreenAnchor anchor;  // the corner it keeps its distance to when the window is not 4:3
 };
 
+// The world's own texts: the first six rows.
 inline constexpr int32_t hudTextCount = 6;
 
-inline constexpr HudTextEntry hudTexts[hudTextCount] = {
-    {TimeText, "text1", 0.1f, 0.9f, "Zeit: 00:00:00"},
-    {LapText, "text2", 0.6f, 0.6f, "Runde: 0"},
-    {BestLapText, "text3", -0.23f, 0.75f, "Bestzeit: --:--:--"},
-    {FpsText, "text4:", -1.2f, 0.9f, ""},
-    {MessageText, "text5:", 0.0f, 0.0f, ""},
-    {ObjectCountText, "text6:", -1.2f, 0.9f, ""},
+inline constexpr HudTextEntry hudTexts[] = {
+    {TimeText, "text1", 0.1f, 0.9f, "Zeit: 00:00:00", ScreenAnchor::TopRight},
+    {LapText, "text2", 0.6f, 0.6f, "Runde: 0", ScreenAnchor::TopRight},
+    {BestLapText, "text3", -0.23f, 0.75f, "Bestzeit: --:--:--", ScreenAnchor::TopRight},
+    {FpsText, "text4:", -1.2f, 0.9f, "", ScreenAnchor::TopLeft},
+    {MessageText, "text5:", 0.0f, 0.0f, "", ScreenAnchor::Centre},
+    {ObjectCountText, "text6:", -1.2f, 0.9f, "", ScreenAnchor::TopLeft},
+    // Lower left: clear of the lap texts above and the gauges on the right.
+    {RecordText, "rekord", -1.2f, -0.88f, "", ScreenAnchor::BottomLeft},
 };
 
 // The object count starts empty with the FPS text's place and moves below it
@@ -32,12 +40,19 @@ inline constexpr float objectCountY = 0.4f;
 
 constexpr bool hudTextsInIndexOrder()
 {
-    for (int32_t k = 0; k < hudTextCount; ++k)
+    for (int32_t k = 0; k < int32_t(std::size(hudTexts)); ++k)
         if (hudTexts[k].index != k)
             return false;
     return true;
 }
 static_assert(hudTextsInIndexOrder(), "the HUD text table lists the texts by index");
+static_assert(std::size(hudTexts) > size_t(hudTextCount), "the world's texts come first");
 
-// Sets a text at its place in the table.
+// Where a text showing `text` starts (its left end, the middle of its line):
+// its place in the table; the status message centred; the object count, once
+// written, below the FPS text. A text that would run past the right edge (the lap count from
+// lap 10 on) moves left just enough to end there.
+Vec2 hudTextPlace(HudTextIndex index, const std::string& text);
+
+// Sets one of the world's texts at its place.
 void showHudText(World& world, HudTextIndex index, const std::string& text);

@@ -44,9 +44,7 @@ void showStatusMessage(World& world, double dt)
     const bool messageShown = world.messageActive && world.messageTime > 0;
     // A status message has its second; otherwise a pause says so.
     const std::string shown = messageShown ? world.message : world.paused ? pauseText : "";
-    // Centred: half the glyph advance of 0.14 times the length, at half size.
-    const float x = shown.empty() ? 0.0f : -float(shown.size() * Text::glyphAdvance * 0.25f);
-    world.text(MessageText).setText(x, hudTexts[MessageText].y, shown);
+    showHudText(world, MessageText, shown);
     if (messageShown)
         world.messageTime -= dt;
 }

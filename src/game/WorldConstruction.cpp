@@ -83,8 +83,10 @@ void readScene(World& world, const std::string& scenePath)
 
 void appendHudTexts(World& world)
 {
-    for (const HudTextEntry& entry : hudTexts)
+    for (int32_t k = 0; k < hudTextCount; ++k) {
+        const HudTextEntry& entry = hudTexts[k];
         world.drawables.push_back(std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial));
+    }
     world.textCount = hudTextCount;
     world.drawableCount = int32_t(world.drawables.size());
 }

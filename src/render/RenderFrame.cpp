@@ -89,7 +89,7 @@ void drawBoundingBoxes(World& world)
 void updateObjectCountText(World& world, int drawnObjectCount)
 {
     const std::string text = showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
-    world.text(ObjectCountText).setText(objectCountX, objectCountY, text);
+    showHudText(world, ObjectCountText, text);
 }
 
 }  // namespace

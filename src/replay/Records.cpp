@@ -4,6 +4,7 @@
 #include "drawables/Ghost.h"
 #include "drawables/Text.h"
 #include "game/ChassisPose.h"
+#include "game/HudTexts.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
 #include "game/RenderOptions.h"
@@ -27,7 +28,8 @@ void showRecordTime(World& world)
     std::string text;
     if (records.store.enabled)
         text = "Rekord: " + (records.store.record ? formatTime(records.store.record->lapSeconds) : "--:--:--");
-    records.recordText->setText(recordTextX, recordTextY, text);
+    const Vec2 place = hudTextPlace(RecordText, text);
+    records.recordText->setText(place.x, place.y, text);
 }
 
 void finishLap(World& world, CapturedLap lap)
@@ -60,7 +62,8 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     records.active = true;
     records.ghost = std::make_unique<Ghost>(world.drawable(world.playerIndex));
     records.ghost->finish(world, world.programs[World::Phong].get());
-    records.recordText = std::make_unique<Text>(recordTextX, recordTextY, "rekord", "");
+    const HudTextEntry& entry = hudTexts[RecordText];
+    records.recordText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
     records.recordText->finish(world, world.programs[World::HudProgram].get());
     if (useRecordFiles) {
         const uint64_t fingerprint = levelFingerprint(world);

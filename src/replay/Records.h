@@ -22,8 +22,3 @@ void toggleGhost(World& world);
 // The ghost into the bound framebuffer (scene depth in place), and the text.
 void drawGhost(World& world);
 void drawRecordText(World& world);
-
-// Where the "Rekord" text sits: the lower left corner, clear of the other
-// texts and of the gauges on the right.
-constexpr float recordTextX = -1.2f;
-constexpr float recordTextY = -0.88f;

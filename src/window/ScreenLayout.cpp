@@ -1,22 +1,8 @@
 #include "window/ScreenLayout.h"
 #include <algorithm>
+#include "game/HudTexts.h"
 
 namespace {
-
-struct AnchoredName {
-    const char* name;
-    ScreenAnchor anchor;
-};
-
-// The six HUD texts the world appends; everything else on the HUD is a gauge.
-const AnchoredName anchoredTexts[] = {
-    {"text1", ScreenAnchor::TopRight},   // lap time
-    {"text2", ScreenAnchor::TopRight},   // lap count
-    {"text3", ScreenAnchor::TopRight},   // best lap
-    {"text4:", ScreenAnchor::TopLeft},   // frames per second
-    {"text5:", ScreenAnchor::Centre},    // status message
-    {"text6:", ScreenAnchor::TopLeft},   // object count
-};
 
 // The anchor's point on a screen of the given aspect.
 Vec2 anchorPoint(ScreenAnchor anchor, float aspect)
@@ -26,6 +12,8 @@ Vec2 anchorPoint(ScreenAnchor anchor, float aspect)
         return Vec2(-aspect, 1.0f);
     case ScreenAnchor::TopRight:
         return Vec2(aspect, 1.0f);
+    case ScreenAnchor::BottomLeft:
+        return Vec2(-aspect, -1.0f);
     case ScreenAnchor::BottomRight:
         return Vec2(aspect, -1.0f);
     case ScreenAnchor::Centre:
@@ -43,7 +31,7 @@ long long overlap(int start, int length, int otherStart, int otherLength)
 
 ScreenAnchor screenAnchorFor(const std::string& name)
 {
-    for (const AnchoredName& text : anchoredTexts)
+    for (const HudTextEntry& text : hudTexts)
         if (name == text.name)
             return text.anchor;
     return ScreenAnchor::BottomRight;

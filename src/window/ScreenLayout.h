@@ -10,10 +10,11 @@
 
 constexpr float designAspect = 4.0f / 3.0f;
 
-enum class ScreenAnchor { TopLeft, TopRight, BottomRight, Centre };
+enum class ScreenAnchor { TopLeft, TopRight, BottomLeft, BottomRight, Centre };
 
-// The corner a HUD piece belongs to, by its name: the lap texts top right, the
-// FPS and object-count texts top left, the status message in the centre, the
+// The corner a HUD piece belongs to, by its name: each HUD text as its row in
+// the text table says (the lap texts top right, the FPS and object-count texts
+// top left, the status message in the centre, the record bottom left), the
 // gauges (and any other HUD piece) bottom right.
 ScreenAnchor screenAnchorFor(const std::string& name);
 

@@ -28,6 +28,14 @@ protected:
             unsetenv("XDG_DATA_HOME");
     }
 
+    // The path of the record the golden replay sets.
+    std::string setRecordWithTheGoldenReplay()
+    {
+        const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+        const std::vector<std::string> paths = valuesAfter(play({"--verify", golden}), "Neuer Rekord: ", " gespeichert in ");
+        return paths.empty() ? std::string() : paths.back();
+    }
+
     // Runs the game to its end; returns its standard output.
     std::string play(std::vector<std::string> args, int expectedExit = 0)
     {
@@ -108,6 +116,71 @@ TEST_F(RecordsBinary, DamagedRecordIsReportedAndLeftAlone)
 
     const std::string proof = play({"--verify", paths.back()}, 1);
     EXPECT_NE(readFile(logs.path / "stderr").find("Fehler: Die Rekorddatei"), std::string::npos);
+}
+
+// With a record the ghost waits on the finish line ahead of the snail; G
+// takes it out of the picture and G again brings it back. Keys reach the game
+// only once its window has the focus (there is no window manager to give it),
+// which GameSession's startPlaying does.
+TEST_F(RecordsBinary, GhostStandsOnTheLineAndGHidesAndShowsIt)
+{
+    ASSERT_FALSE(setRecordWithTheGoldenReplay().empty());
+    GameSession session(KR_SOURCE_DIR);
+    ASSERT_TRUE(session.startPlaying(90.0)) << session.out() << session.err();
+    EXPECT_NE(session.out().find("Rekord geladen: "), std::string::npos) << session.out();
+
+    // Idle frames differ in a few pixels on the shell; an option's status
+    // message comes and goes in the middle band, which is masked.
+    constexpr long samePicture = 32;
+    constexpr int roundOff = 8;
+    const PixelRect messageBand{0, 324, 1024, 444};
+    // The ghost on the line, up the road in the middle of the picture.
+    const PixelRect ghostArea{400, 150, 580, 310};
+    const PixelRect outsideGhost[] = {{0, 0, 1024, ghostArea.top},
+                                      {0, ghostArea.bottom, 1024, 768},
+                                      {0, 0, ghostArea.left, 768},
+                                      {ghostArea.right, 0, 1024, 768}};
+    const std::vector<PixelRect> onlyTheGhost(std::begin(outsideGhost), std::end(outsideGhost));
+
+    // The snail drops onto the road and settles: three shots in a row alike.
+    int alike = 0;
+    Screenshot withGhost;
+    ASSERT_TRUE(session.waitForPicture(
+        90.0,
+        [&](const Screenshot& now, const Screenshot& before) {
+            const long moved = differingPixels(now, before, {}, roundOff);
+            alike = moved >= 0 && moved <= samePicture ? alike + 1 : 0;
+            return alike >= 2;
+        },
+        withGhost))
+        << session.savePng(withGhost, "ghost-unsettled");
+
+    const auto changedFrom = [&](const Screenshot& reference) {
+        return [&](const Screenshot& now, const Screenshot&) {
+            return differingPixels(now, reference, {messageBand}, roundOff) > samePicture;
+        };
+    };
+    Screenshot withoutGhost;
+    session.send("key g");
+    ASSERT_TRUE(session.waitForPicture(60.0, changedFrom(withGhost), withoutGhost))
+        << "G changed nothing: " << session.savePng(withoutGhost, "ghost-still-on");
+    EXPECT_GT(differingPixels(withoutGhost, withGhost, onlyTheGhost, roundOff), 500)
+        << session.savePng(withGhost, "ghost-on") << " " << session.savePng(withoutGhost, "ghost-off");
+    EXPECT_LE(differingPixels(withoutGhost, withGhost, {messageBand, ghostArea}, roundOff), samePicture)
+        << "G changed more than the ghost: " << session.savePng(withGhost, "ghost-on") << " "
+        << session.savePng(withoutGhost, "ghost-off");
+
+    Screenshot back;
+    session.send("key g");
+    const auto same = [&](const Screenshot& now, const Screenshot&) {
+        return differingPixels(now, withGhost, {messageBand}, roundOff) <= samePicture;
+    };
+    EXPECT_TRUE(session.waitForPicture(60.0, same, back)) << "the ghost did not come back: "
+                                                           << session.savePng(back, "ghost-not-back");
+
+    session.send("key Escape");
+    EXPECT_EQ(session.game.wait(30.0), 0);
+    EXPECT_EQ(session.err().find("GL: "), std::string::npos) << session.err();
 }
 
 }  // namespace

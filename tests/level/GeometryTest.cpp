@@ -8,7 +8,6 @@
 #include "LevelLayout.h"
 #include "game/HudTexts.h"
 #include "level/LoadedLevel.h"
-#include "replay/Records.h"
 
 using namespace level;
 
@@ -144,7 +143,7 @@ TEST(LevelGeometry, HudSitsOnScreenClearOfTheTexts)
     // The widest each shows: lap time, lap, best lap, FPS, object count, a status message.
     const Box texts[] = {at(TimeText, 14), at(LapText, 9),   at(BestLapText, 18),
                          at(FpsText, 12),  {objectCountX, objectCountY, 16}, {-0.7f, hudTexts[MessageText].y, 24},
-                         {recordTextX, recordTextY, 16}};
+                         at(RecordText, 16)};
     // "Rekord: MM:SS:HH" shares the screen with every other text.
     const Box& record = texts[std::size(texts) - 1];
     for (const Box& b : texts) {

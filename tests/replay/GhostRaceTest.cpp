@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -130,6 +131,15 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
     EXPECT_EQ(world->message, "Geist OFF");
     onKey('G', GLFW_PRESS);
     EXPECT_EQ(world->message, "Geist ON");
+
+    // The next start reads the record back: its time on the HUD, the ghost out on the line.
+    const double best = world->bestLapTime;
+    buildWorld(true);
+    EXPECT_EQ(world->records.recordText->text, "Rekord: " + formatTime(best));
+    EXPECT_EQ(world->bestLapTime, DBL_MAX) << "Bestzeit stays this run's own";
+    EXPECT_TRUE(world->records.ghostOn);
+    const Vec3 waiting(world->records.ghost->modelMatrix[3]);
+    EXPECT_LT(glm::distance(waiting, saved.record.poses.front().position), 1e-4f);
 }
 
 // The ghost stands in the snail's way on the start straight; the snail drives

@@ -170,7 +170,8 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
     EXPECT_EQ(world->drawableCount, sceneObjects + 6);
     ASSERT_EQ(world->drawables.size(), static_cast<size_t>(sceneObjects + 6));
 
-    for (const HudTextEntry& entry : hudTexts) {
+    for (int32_t k = 0; k < hudTextCount; ++k) {
+        const HudTextEntry& entry = hudTexts[k];
         SCOPED_TRACE(entry.name);
         Text& text = world->text(entry.index);
         EXPECT_EQ(&text, world->drawables[sceneObjects + entry.index].get());
@@ -222,7 +223,8 @@ TEST_F(WorldConstructionTest, PrintsTheSunOnly)
 void expectBuiltByTheSteps(const World& world)
 {
     ASSERT_EQ(world.textCount, hudTextCount);
-    for (const HudTextEntry& entry : hudTexts) {
+    for (int32_t k = 0; k < hudTextCount; ++k) {
+        const HudTextEntry& entry = hudTexts[k];
         SCOPED_TRACE(entry.name);
         const Text& text = world.text(entry.index);
         EXPECT_EQ(text.getName(), entry.name);

@@ -22,10 +22,12 @@ TEST(ScreenLayoutTest, HudPiecesKeepTheirPlaceRelativeToTheirCorner)
         {"16:10, dial", ScreenAnchor::BottomRight, 1.6f, {1.02f, -0.66f}, {1.02f + 0.26667f, -0.66f}},
         {"2:1, FPS text", ScreenAnchor::TopLeft, 2.0f, {-1.2f, 0.9f}, {-1.86667f, 0.9f}},
         {"2:1, lap time", ScreenAnchor::TopRight, 2.0f, {0.1f, 0.9f}, {0.76667f, 0.9f}},
+        {"2:1, record text", ScreenAnchor::BottomLeft, 2.0f, {-1.2f, -0.88f}, {-1.86667f, -0.88f}},
         {"2:1, message stays centred", ScreenAnchor::Centre, 2.0f, {-0.5f, 0.0f}, {-0.5f, 0.0f}},
         // Narrower: shrunk by aspect / (4/3) towards its corner, so it still fits across.
         {"1280 x 1000, lap time", ScreenAnchor::TopRight, 1.28f, {0.1f, 0.9f}, {0.096f, 0.904f}},
         {"3:4, dial", ScreenAnchor::BottomRight, 0.75f, {1.02f, -0.66f}, {0.57375f, -0.80875f}},
+        {"3:4, record text", ScreenAnchor::BottomLeft, 0.75f, {-1.2f, -0.88f}, {-0.675f, -0.9325f}},
         {"3:4, message", ScreenAnchor::Centre, 0.75f, {0.3f, 0.2f}, {0.16875f, 0.1125f}},
         {"3:4, the corner itself", ScreenAnchor::TopLeft, 0.75f, {-4.0f / 3.0f, 1.0f}, {-0.75f, 1.0f}},
         {"no aspect (minimised)", ScreenAnchor::TopRight, 0.0f, {0.1f, 0.9f}, {0.1f, 0.9f}},
@@ -49,6 +51,7 @@ TEST(ScreenLayoutTest, EachHudTextBelongsToItsCornerAndGaugesToTheBottomRight)
         {"text1", ScreenAnchor::TopRight},    {"text2", ScreenAnchor::TopRight},
         {"text3", ScreenAnchor::TopRight},    {"text4:", ScreenAnchor::TopLeft},
         {"text5:", ScreenAnchor::Centre},     {"text6:", ScreenAnchor::TopLeft},
+        {"rekord", ScreenAnchor::BottomLeft},
         {"hud_skala", ScreenAnchor::BottomRight}, {"hud_back", ScreenAnchor::BottomRight},
         {"hud_turbo", ScreenAnchor::BottomRight}, {"hud_zeiger", ScreenAnchor::BottomRight},
         {"text4", ScreenAnchor::BottomRight},  // names are exact
