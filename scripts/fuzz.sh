@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for MINUTES (default 10).
-# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay
-# (tga: the texture decoder; wav: the sound reader; record: the records store; replay: the replay reader).
+# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay centre
+# (tga: the texture decoder; wav: the sound reader; record: the records store; replay: the replay reader;
+# centre: the track's centre line that rescues use).
 # New inputs collect in build-fuzz/fuzz/corpus-<reader>, crashes in
 # build-fuzz/fuzz/artifacts-<reader>/, the log in build-fuzz/fuzz/<reader>.log.
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-10}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay)
+[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay centre)
 
 scripts/build.sh --fuzz "${readers[@]/#/fuzz_}"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include "BulletVehicle/GroundRaycaster.h"
+#include "BulletVehicle/LevelWallPush.h"
 #include "BulletVehicle/SmoothEdges.h"
 #include "Math.h"
 #include "drawables/GraficObject.h"
@@ -72,7 +73,7 @@ void BulletVehicle::buildWorld()
     dispatcher = new btCollisionDispatcher(collisionConfiguration);
     broadphase = new btAxisSweep3(btVector3(-1000, -1000, -1000), btVector3(1000, 1000, 1000));
     solver = new btSequentialImpulseConstraintSolver();
-    dynamicsWorld = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+    dynamicsWorld = new LevelWallPushWorld(dispatcher, broadphase, solver, collisionConfiguration);
 
     buildTrack();
     buildChassis();

@@ -1,4 +1,6 @@
 #include "game/World.h"
+#include <stdexcept>
+#include <string>
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
@@ -52,5 +54,9 @@ void World::initView()
 
 Text& World::text(int k) const
 {
+    // The HUD text table lists more texts than the world owns (the record text is the records'
+    // own); an index past the world's would read another drawable as a text.
+    if (k < 0 || k >= textCount)
+        throw std::out_of_range("World::text: no HUD text " + std::to_string(k) + " in the world");
     return static_cast<Text&>(*drawables[drawableCount - textCount + k]);
 }

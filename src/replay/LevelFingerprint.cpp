@@ -7,7 +7,7 @@ namespace {
 
 // Raised whenever a change to driving, physics or lap rules makes old laps
 // unrepeatable, so that old records stop counting.
-constexpr uint64_t rulesVersion = 1;
+constexpr uint64_t rulesVersion = 2;  // 2: walls push level, through the centre of mass
 
 // FNV-1a, 64 bits.
 class Fingerprint {

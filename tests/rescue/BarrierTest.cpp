@@ -11,6 +11,9 @@ constexpr float topSpeedKmh = 130.0f;  // Up and the turbo on the start straight
 constexpr float railOffset = 10.0f;    // rails stand this far from the middle of the road
 constexpr float runUp = 15.0f;
 constexpr double watchSeconds = 3.0;
+// A launch shows within this long of the first touch of the obstacle; later the
+// snail may be rolling on, off an embankment for example.
+constexpr double crashSeconds = 1.5;
 
 struct Obstacle {
     Vec2 target;   // a point on it
@@ -105,8 +108,27 @@ protected:
         return -1;
     }
 
+    // Whether the body touches a steep surface: a wall, a rock, a pillar.
+    bool touchingAWall() const
+    {
+        btDispatcher& contacts = *world->vehicle->getDynamicsWorld()->getDispatcher();
+        for (int m = 0; m < contacts.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *contacts.getManifoldByIndexInternal(m);
+            if (manifold.getBody0() != &chassis() && manifold.getBody1() != &chassis())
+                continue;
+            for (int k = 0; k < manifold.getNumContacts(); ++k) {
+                const btManifoldPoint& contact = manifold.getContactPoint(k);
+                if (contact.getDistance() < 0.05f && std::fabs(contact.m_normalWorldOnB.y()) < 0.5f)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     struct Outcome {
         float highest = 0.0f;         // largest clearance under the body
+        bool hit = false;             // it met a wall, a rock or a pillar
+        float highestInCrash = 0.0f;  // largest clearance in the second after it first did
         bool overARail = false;
         double longestLying = 0.0;    // on its side or back without a rescue, seconds
         float endClearance = 0.0f;    // where it came to lie, or stood just before a rescue
@@ -117,7 +139,12 @@ protected:
     {
         const float a = glm::radians(degrees);
         const Vec2 heading = std::cos(a) * o.along + std::sin(a) * o.outward;
-        place(o.target - runUp * heading, heading, topSpeedKmh);
+        // At a shallow angle in a bend the run-up would begin beyond the
+        // rail, or inside its wall: it begins on the road instead.
+        Vec2 start = o.target - runUp * heading;
+        while (project(line(), Vec3(start, 0.0f)).distance > line().halfWidth - 1.0f)
+            start -= 0.1f * o.outward;
+        place(start, heading, topSpeedKmh);
         input.hold(GLFW_KEY_UP);
         input.hold(GLFW_KEY_LEFT_CONTROL);
         const int rescuesBefore = world->rescue.count;
@@ -127,6 +154,7 @@ protected:
         const double impact = runUp / (topSpeedKmh / 3.6f);
         double lyingFor = 0.0;
         bool lying = false;
+        double hitAt = 0.0;
         for (double t = 0.0; t < impact + watchSeconds; t += tick) {
             if (t >= impact)
                 input.held.clear();
@@ -135,6 +163,12 @@ protected:
                 return out;  // back on the road
             out.endClearance = clearance();
             out.highest = std::max(out.highest, out.endClearance);
+            if (!out.hit && touchingAWall()) {
+                out.hit = true;
+                hitAt = t;
+            }
+            if (out.hit && t - hitAt <= crashSeconds)
+                out.highestInCrash = std::max(out.highestInCrash, out.endClearance);
             out.overARail = out.overARail || crossesARail(before, Vec2(middle()));
             before = Vec2(middle());
             lying = up().z < 0.5f || (lying && up().z < 0.866f);
@@ -159,16 +193,22 @@ TEST_F(BarrierTest, RailsRocksAndTheArchStopTheSnail)
         {"the rock nearest to the road", nearestRock()},
         {"a pillar of the arch", {Vec2(0.0f, -58.5f), Vec2(-1.0f, 0.0f), Vec2(0.0f, -1.0f)}},
     };
+    int hits = 0;
     for (const auto& o : obstacles)
         for (float degrees : {10.0f, 25.0f, 40.0f, 55.0f, 70.0f, 90.0f}) {
             SCOPED_TRACE(std::string(o.what) + " at " + std::to_string(int(degrees)) + " degrees");
             const Outcome out = crashInto(o.obstacle, degrees);
-            std::printf("%-40s %3.0f@%d deg: highest %.2f end %.2f, %s, %s\n", o.what, degrees, int(o.obstacle.target.x), out.highest, out.endClearance,
+            std::printf("%-40s %2.0f deg: %s, highest %.2f (%.2f in the crash), end %.2f, %s, %s\n", o.what, degrees,
+                        out.hit ? "hit" : "missed", out.highest, out.highestInCrash, out.endClearance,
                         out.overARail ? "OVER A RAIL" : "behind the rails", out.longestLying < watchSeconds ? "ok" : "LYING");
+            hits += out.hit;
+            EXPECT_LE(out.highestInCrash, 1.0f) << "thrown into the air by the crash";
             EXPECT_LE(out.endClearance, 1.0f) << "came to lie above the ground";
             EXPECT_FALSE(out.overARail) << "got over a rail";
             EXPECT_LT(out.longestLying, watchSeconds) << "neither upright nor rescued within 3 s";
         }
+    // A shallow run-up in a bend may miss its rail; the crashes must be the rule.
+    EXPECT_GE(hits, 36) << "too few runs met their obstacle to say anything";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <functional>
+#include <stdexcept>
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
@@ -179,6 +180,9 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
         EXPECT_EQ(text.text, entry.initial);
         EXPECT_EQ(text.position, Vec3(entry.x, entry.y, 0.0f));
     }
+    // The table's later rows (the record text) are not the world's.
+    for (const int beyond : {-1, hudTextCount, int(RecordText)})
+        EXPECT_THROW(world->text(beyond), std::out_of_range) << beyond;
 
     const Camera& camera = *world->camera;
     EXPECT_EQ(world->camera, world->ownedCamera.get());
