@@ -5,12 +5,14 @@
 
 uniform sampler2D colorTexture;
 uniform sampler2D depthTexture;
-uniform mat4 inverseViewProj;
+uniform mat4 inverseViewProj;   // read by the vertex stage
 uniform mat4 previousViewProj;
 uniform vec2 timeDiff;   // last frame time in seconds, in both components
 uniform int samples;
 
 in vec2 texCoord;
+noperspective in vec4 previousAtNearPlane;  // last frame's clip position at depth 0
+flat in vec4 previousPerDepth;              // and its change per unit of depth
 
 // A shutter open for half a frame, but never longer than at 30 frames per
 // second, and a streak of at most 4% of the screen: the picture smears but
@@ -29,9 +31,7 @@ vec2 blurVector()
         return vec2(0.0);
     // The pixel's own depth texel: filtering at its centre would return just that.
     float depth = texelFetch(depthTexture, ivec2(texCoord * vec2(textureSize(depthTexture, 0))), 0).r;
-    vec4 world = inverseViewProj * vec4(vec3(texCoord, depth) * 2.0 - 1.0, 1.0);
-    world /= world.w;
-    vec4 previous = previousViewProj * world;
+    vec4 previous = previousAtNearPlane + previousPerDepth * depth;
     if (previous.w <= 0.0)
         return vec2(0.0);  // was behind last frame's camera: no usable path
     vec2 previousCoord = previous.xy / previous.w * 0.5 + 0.5;
@@ -41,6 +41,15 @@ vec2 blurVector()
     if (streakLength > longestStreak)
         streak *= longestStreak / streakLength;
     return streak;
+}
+
+// Taps past the edge read the picture mirrored there. Done here rather than
+// by the texture's wrap mode: a software renderer filters clamped 8-bit
+// textures on a fast path that mirrored ones miss.
+vec2 mirrored(vec2 coord)
+{
+    coord = abs(coord);
+    return mix(coord, 2.0 - coord, greaterThan(coord, vec2(1.0)));
 }
 
 void main()
@@ -54,7 +63,7 @@ void main()
         // Taps centred on the pixel, from half a streak behind to half ahead.
         // The target has one level: no derivatives needed to choose it.
         float t = count > 1 ? float(i) / float(count - 1) - 0.5 : 0.0;
-        sum += textureLod(colorTexture, texCoord + streak * t, 0.0).rgb;
+        sum += textureLod(colorTexture, mirrored(texCoord + streak * t), 0.0).rgb;
     }
     // The target already holds the blended picture; cover the window fully.
     gl_FragColor = vec4(sum / float(count), 1.0);

@@ -34,6 +34,13 @@ void World::motionBlurPass(double dt)
     glUniformMatrix4fv(glGetUniformLocation(program, "previousViewProj"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(glGetUniformLocation(program, "samples"), blurSamples);
 
+    // The quad covers the window and is opaque, and the frame clears the depth
+    // right after it: testing, writing and blending would only cost time.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+
     const GLint vertex = glGetAttribLocation(program, "vertex");
     const GLint uvs = glGetAttribLocation(program, "uvs");
     // A program that failed to build has no attributes; it draws nothing.
@@ -47,6 +54,10 @@ void World::motionBlurPass(double dt)
         glDisableVertexAttribArray(uvs);
     }
 
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    if (blend)
+        glEnable(GL_BLEND);
     blurTarget->unbindColorTexture();
     blurTarget->unbindDepthTexture();
     glUseProgram(0);

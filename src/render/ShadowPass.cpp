@@ -47,6 +47,36 @@ TexelRect changedTexels(const World& world, const ShadowMapContent& content, con
     return changed;
 }
 
+// Sets the depth inside the scissor box to the far plane, as glClear would. A
+// clear limited by the scissor is drawn by the GL as a quad with a shader of
+// its own, which costs a software renderer twice what this quad through the
+// depth program costs.
+void clearToFarPlane(World& world)
+{
+    static const GLfloat farPlane[6 * 3] = {
+        -1, -1, 1, 1, -1, 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, -1, 1, 1,
+    };
+    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    const GLuint id = program ? program->getProgramId() : 0;
+    const GLint vertex = id != 0 ? glGetAttribLocation(id, "vertex") : -1;
+    if (vertex < 0) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glUseProgram(id);
+    const Mat4 identity(1.0f);
+    for (const char* matrix : {"perspective", "view", "model"})
+        glUniformMatrix4fv(glGetUniformLocation(id, matrix), 1, GL_FALSE, glm::value_ptr(identity));
+    glDepthFunc(GL_ALWAYS);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(vertex);
+    glVertexAttribPointer(vertex, 3, GL_FLOAT, GL_FALSE, 0, farPlane);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisableVertexAttribArray(vertex);
+    glDepthFunc(GL_LESS);
+    glUseProgram(0);
+}
+
 void remember(const World& world, const SunView& sun, const TexelRect& drawn, ShadowMapContent& content)
 {
     content.valid = true;
@@ -77,10 +107,12 @@ void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, boo
     if (region) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0);
+        clearToFarPlane(world);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
-    glClear(GL_DEPTH_BUFFER_BIT);
 
     ShaderProgram* program = world.programs[World::Shadowmap].get();
     const Mat4 lightViewProjection = sun.projection * sun.view;

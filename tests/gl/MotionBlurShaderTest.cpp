@@ -115,6 +115,14 @@ protected:
         return pixels;
     }
 
+    void setColourWrap(GLint wrap)
+    {
+        glBindTexture(GL_TEXTURE_2D, world.blurTarget->colorTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
     static int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
     {
         int largest = 0;
@@ -193,8 +201,10 @@ TEST_F(MotionBlurShaderTest, TheShippedPassShowsTheStraightforwardBlur)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::swap(world.programs[World::MotionBlur], reference);
+        setColourWrap(GL_MIRRORED_REPEAT);  // the first blur left the edges to the texture
         drawBlurred(c.previousEye, c.dt);
         const std::vector<unsigned char> expected = window();
+        setColourWrap(GL_CLAMP_TO_EDGE);
         std::swap(world.programs[World::MotionBlur], reference);
         drawBlurred(c.previousEye, c.dt);
         const std::vector<unsigned char> shipped = window();

@@ -201,7 +201,8 @@ TEST_F(RenderTargetTest, MotionBlurHasWindowSizedColourAndDepth)
         GLint internalFormat;
         GLint wrap;
     };
-    for (const Expected& e : {Expected{target.colorTexture, GL_RGBA8, GL_MIRRORED_REPEAT},
+    // The blur pass mirrors its taps at the edges itself.
+    for (const Expected& e : {Expected{target.colorTexture, GL_RGBA8, GL_CLAMP_TO_EDGE},
                               Expected{target.depthTexture, GL_DEPTH_COMPONENT32, GL_CLAMP_TO_EDGE}}) {
         SCOPED_TRACE(e.internalFormat);
         EXPECT_EQ(levelParameter(e.texture, GL_TEXTURE_WIDTH), 1024);
