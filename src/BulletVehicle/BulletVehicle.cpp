@@ -69,9 +69,17 @@ bool BulletVehicle::isCollidable(int32_t index, const std::string& name) const
 
 void BulletVehicle::buildWorld()
 {
-    collisionConfiguration = new btDefaultCollisionConfiguration();
+    // Two bodies touch at a time: the snail and the level. Bullet's default
+    // pools hold 4,096 contacts and algorithms and its broadphase 16,384
+    // bodies, written through at creation (about 6 MB); a pool that runs out
+    // falls back to the heap, so small ones change nothing but the memory.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 64;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    collisionConfiguration = new btDefaultCollisionConfiguration(pools);
     dispatcher = new btCollisionDispatcher(collisionConfiguration);
-    broadphase = new btAxisSweep3(btVector3(-1000, -1000, -1000), btVector3(1000, 1000, 1000));
+    const unsigned short mostBodies = 64;
+    broadphase = new btAxisSweep3(btVector3(-1000, -1000, -1000), btVector3(1000, 1000, 1000), mostBodies);
     solver = new btSequentialImpulseConstraintSolver();
     dynamicsWorld = new LevelWallPushWorld(dispatcher, broadphase, solver, collisionConfiguration);
 
