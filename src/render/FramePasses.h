@@ -6,8 +6,9 @@ class World;
 // times exactly what the renderer draws.
 // The sun's depth into the whole shadow-map target, under the world's polygon offset.
 void shadowPass(World& world);
-// What a frame does: redraws only the texels whose depth changed since the map
-// was last drawn, or the whole map when the sun or the polygon offset changed.
+// What a frame does: draws the texels its view reads that are not current yet
+// (all it reads when the sun or the polygon offset changed) and redraws those
+// whose depth changed since the map was drawn.
 void updateShadowMap(World& world);
 // Every drawable into the bound framebuffer; returns the number drawn.
 int plainScenePass(World& world);

@@ -28,6 +28,20 @@ bool TexelRect::contains(const TexelRect& other) const
     return other.empty() || (x0 <= other.x0 && y0 <= other.y0 && other.x1 <= x1 && other.y1 <= y1);
 }
 
+std::vector<TexelRect> partsOutside(const TexelRect& outer, const TexelRect& inner)
+{
+    if (inner.empty())
+        return outer.empty() ? std::vector<TexelRect>{} : std::vector<TexelRect>{outer};
+    std::vector<TexelRect> parts;
+    for (const TexelRect& part : {TexelRect{outer.x0, outer.y0, outer.x1, inner.y0},
+                                  TexelRect{outer.x0, inner.y1, outer.x1, outer.y1},
+                                  TexelRect{outer.x0, inner.y0, inner.x0, inner.y1},
+                                  TexelRect{inner.x1, inner.y0, outer.x1, inner.y1}})
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
 TexelRect lightSpaceRect(const GraficObject& object, const Mat4& model, const Mat4& lightViewProjection, int width,
                          int height)
 {

@@ -18,6 +18,10 @@ struct TexelRect {
     bool contains(const TexelRect& other) const;
 };
 
+// The texels of outer that inner leaves out, as at most four rectangles (below,
+// above, left, right of inner); inner lies within outer.
+std::vector<TexelRect> partsOutside(const TexelRect& outer, const TexelRect& inner);
+
 // What the sun's depth map was last drawn from. Only the player moves in a
 // normal frame, so a frame redraws just the texels it left and entered instead
 // of the whole 8192 x 6144 map.
@@ -28,8 +32,8 @@ struct ShadowMapContent {
     float offsetFactor = 0.0f;
     float offsetUnits = 0.0f;
     std::vector<Mat4> modelMatrices;  // one per drawable
-    // The texels drawn from that state. While the sun moves, a frame draws
-    // only what its view can read; the rest of the map is out of date.
+    // The texels drawn from that state. A frame draws only what its view can
+    // read; the rest of the map is out of date until a view reaches it.
     TexelRect current;
     std::vector<WorldBox> meshBoxes;  // one per drawable, in its own coordinates, made once
 };

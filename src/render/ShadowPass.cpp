@@ -94,7 +94,9 @@ void remember(const World& world, const SunView& sun, const TexelRect& drawn, Sh
 // (cleared first, then every drawable that reaches into it). The texels
 // current afterwards are those that were current (a patch of moved objects)
 // or just the region (a new sun).
-void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, bool newSun)
+enum class ClearFirst { region, wholeMap };
+void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, bool newSun,
+                  ClearFirst clear = ClearFirst::region)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
@@ -104,12 +106,13 @@ void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 
+    if (!region || clear == ClearFirst::wholeMap)
+        glClear(GL_DEPTH_BUFFER_BIT);
     if (region) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0);
-        clearToFarPlane(world);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (clear == ClearFirst::region)
+            clearToFarPlane(world);
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
@@ -144,25 +147,26 @@ void updateShadowMap(World& world)
     const SunView sun = sunView(world);
     const Mat4 sunViewProjection = sun.projection * sun.view;
     ShadowMapContent& content = world.shadowContent;
-    if (!content.valid) {
-        drawSunDepth(world, sun, nullptr, true);
-        return;
-    }
-    // When the sun moves (the day-and-night cycle) it moves again next frame:
-    // only what this frame's pixels can read is worth drawing.
+    // Only what this frame's pixels can read is worth drawing: a moving sun
+    // moves again next frame, and the view may never reach the rest. Not
+    // drawing the whole map also takes a fifth of a second off the start.
     const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
-    if (!mapIsReusable(world, content, sun)) {
-        drawSunDepth(world, sun, &read, true);
+    if (!content.valid || !mapIsReusable(world, content, sun)) {
+        // With nothing on the map current, clearing all of it is the GL's fast
+        // clear, which needs no shader compiled on the first frame.
+        drawSunDepth(world, sun, &read, true, content.valid ? ClearFirst::region : ClearFirst::wholeMap);
         return;
     }
-    // The sun stands still again, or the view turned to texels left behind
-    // while it moved: complete the map once, then patch it as usual.
-    if (!content.current.contains(read)) {
-        drawSunDepth(world, sun, nullptr, true);
-        return;
-    }
+    // Found before drawing anything, which remembers the present placements.
     const TexelRect changed = changedTexels(world, content, sunViewProjection);
-    if (changed.empty())
-        return;
-    drawSunDepth(world, sun, &changed, false);
+    if (!changed.empty())
+        drawSunDepth(world, sun, &changed, false);
+    // The view turned to texels not drawn yet: draw just those.
+    if (!content.current.contains(read)) {
+        TexelRect grown = content.current;
+        grown.include(read);
+        for (const TexelRect& part : partsOutside(grown, content.current))
+            drawSunDepth(world, sun, &part, false);
+        content.current = grown;
+    }
 }

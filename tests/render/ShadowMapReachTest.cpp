@@ -10,6 +10,7 @@
 #include "game/RenderOptions.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FixtureWorldTest.h"
+#include "render/FramePasses.h"
 #include "render/RenderFrame.h"
 #include "render/ShadowMapReach.h"
 
@@ -29,11 +30,32 @@ protected:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    void poison(const TexelRect& r)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, map().framebuffer);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glClearDepth(0.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
     float mapDepthAt(int x, int y)
     {
         float depth = -1.0f;
         glBindFramebuffer(GL_FRAMEBUFFER, map().framebuffer);
         glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return depth;
+    }
+
+    std::vector<float> mapDepth(const TexelRect& r)
+    {
+        std::vector<float> depth(size_t(r.x1 - r.x0) * size_t(r.y1 - r.y0));
+        glBindFramebuffer(GL_FRAMEBUFFER, map().framebuffer);
+        glReadPixels(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return depth;
     }
@@ -86,7 +108,7 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
             EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
             EXPECT_EQ(drawn.empty(), !view.readsAnything);
 
-            world->shadowContent.valid = false;
+            shadowPass(*world);
             world->turboActive = blurred;
             world->viewProjection = blurFrom;
             renderFrame(*world, 0.02);
@@ -96,23 +118,46 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
     }
 }
 
-// Once the sun stands still, the frame after completes the map: a view that
-// turns later finds every texel current.
-TEST_F(ShadowMapReachTest, TheMapIsCompletedWhenTheSunStopsAndTheViewTurns)
+// A view that turns to texels not drawn yet gets just those added, and the
+// picture is a full redraw's. The first frame draws only what its view reads.
+TEST_F(ShadowMapReachTest, ATurnedViewAddsTheTexelsItReadsAndNoOthers)
 {
-    world->shadowContent.valid = false;
-    renderFrame(*world, 0.02);
-    poisonMap();
-    turnSun();
-    renderFrame(*world, 0.02);
-    ASSERT_EQ(mapDepthAt(0, 0), 0.0f);
+    const struct {
+        const char* name;
+        View from;
+        View to;
+    } turns[] = {
+        {"onto the whole floor from above", views[0], views[2]},
+        {"into a corner", views[0], views[1]},
+        {"from the sky down", views[3], views[0]},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        world->shadowContent.valid = false;
+        world->camera->view = glm::lookAt(turn.from.eye, turn.from.target, Vec3(0.0f, 0.0f, 1.0f));
+        renderFrame(*world, 0.02);
+        const TexelRect first = world->shadowContent.current;
+        const TexelRect wholeMap{0, 0, map().mapWidth(), map().mapHeight()};
+        ASSERT_EQ(first.empty(), !turn.from.readsAnything);
+        ASSERT_FALSE(first.contains(wholeMap)) << "the first frame drew beyond its view";
+        // Everything else counts as out of date: a pixel that reads it turns dark.
+        for (const TexelRect& part : partsOutside(wholeMap, first))
+            poison(part);
 
-    renderFrame(*world, 0.02);  // same sun, same view: nothing to draw
-    EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
-    world->camera->view = glm::lookAt(Vec3(0.0f, -10.0f, 150.0f), Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f));
-    renderFrame(*world, 0.02);
-    EXPECT_NE(mapDepthAt(0, 0), 0.0f);
-    EXPECT_EQ(world->shadowContent.current.x1, map().mapWidth());
+        renderFrame(*world, 0.02);  // same sun, same view: nothing to draw
+        world->camera->view = glm::lookAt(turn.to.eye, turn.to.target, Vec3(0.0f, 0.0f, 1.0f));
+        renderFrame(*world, 0.02);
+        const std::vector<unsigned char> grown = screen();
+        const TexelRect current = world->shadowContent.current;
+        EXPECT_TRUE(current.contains(first));
+        EXPECT_FALSE(first.contains(current)) << "the turned view reads texels the first did not";
+        const std::vector<float> grownDepth = mapDepth(current);
+
+        shadowPass(*world);
+        renderFrame(*world, 0.02);
+        EXPECT_TRUE(screen() == grown) << "a pixel read a texel the frames did not draw";
+        EXPECT_TRUE(mapDepth(current) == grownDepth) << "a texel the frames made current is not a full redraw's";
+    }
 }
 
 // A sun looking straight down with a parallel projection 200 x 150 units wide
@@ -171,3 +216,38 @@ TEST(TexelsReadThrough, TheViewCutDownToTheBoxAsTheSunSeesIt)
 }
 
 }  // namespace
+
+// What a turned view adds to the map: the parts of the grown rectangle outside
+// the one already drawn, each texel in exactly one part.
+TEST(PartsOutside, CoverTheGrownRectangleLessTheDrawnOneOnce)
+{
+    const TexelRect outer{10, 20, 110, 220};
+    const struct {
+        const char* name;
+        TexelRect inner;
+        size_t parts;
+    } cases[] = {
+        {"nothing drawn yet", TexelRect{}, 1},
+        {"all of it drawn", outer, 0},
+        {"drawn in the middle", TexelRect{40, 60, 80, 100}, 4},
+        {"drawn in the lower left corner", TexelRect{10, 20, 50, 70}, 2},
+        {"drawn along the bottom", TexelRect{10, 20, 110, 30}, 1},
+        {"drawn along the right edge", TexelRect{109, 20, 110, 220}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TexelRect> parts = partsOutside(outer, c.inner);
+        EXPECT_EQ(parts.size(), c.parts);
+        for (int y = outer.y0; y < outer.y1; ++y)
+            for (int x = outer.x0; x < outer.x1; ++x) {
+                const TexelRect texel{x, y, x + 1, y + 1};
+                int covering = c.inner.contains(texel) && !c.inner.empty() ? 1 : 0;
+                for (const TexelRect& part : parts) {
+                    ASSERT_FALSE(part.empty());
+                    ASSERT_TRUE(outer.contains(part));
+                    covering += part.contains(texel) ? 1 : 0;
+                }
+                ASSERT_EQ(covering, 1) << "texel " << x << ", " << y;
+            }
+    }
+}

@@ -15,6 +15,7 @@
 #include "game/Update.h"
 #include "game/World.h"
 #include "gl/ShadowMapTarget.h"
+#include "render/FramePasses.h"
 #include "render/RenderFrame.h"
 #include "render/ShadowMapContent.h"
 #include "support/CaptureStreams.h"
@@ -136,7 +137,7 @@ protected:
         return pixels;
     }
 
-    void redrawWholeMap() { world->shadowContent.valid = false; }
+    void redrawWholeMap() { shadowPass(*world); }
 
     TempDir dir;
     FakeInput keys;
@@ -183,7 +184,6 @@ void moveObject(World& w, const char* name, const Vec3& by)
 enum class Redraw {
     patch,      // the texels left and entered by what moved
     viewReads,  // what this frame's view can read; the rest is out of date
-    whole,
 };
 
 struct Change {
@@ -250,7 +250,9 @@ const Change changes[] = {
      true, Redraw::viewReads},
     {"polygon offset changes", nothing, [](World& w, FakeInput&) { w.polygonOffsetFactor += 1.0f; }, true,
      Redraw::viewReads},
-    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, false, Redraw::whole},
+    // Nothing on a stale map is current: its frame clears all of it, then draws what the view reads.
+    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, true,
+     Redraw::viewReads},
 };
 
 TEST_F(ShadowMapUpdateTest, PatchedMapAndPictureEqualAFullRedraw)
@@ -324,10 +326,11 @@ TEST_F(ShadowMapUpdateTest, TheHudPiecesDoNotWidenThePatch)
         ASSERT_EQ(depth, 0.25f) << "the patch reached the texels between the origin and the snail";
 }
 
-// Depth written by hand into a corner far from the snail stays until the map
-// is marked stale. A new sun or offset redraws only what the view reads, and
-// the fixture's camera does not read that corner.
-TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenMarkedStale)
+// Depth written by hand into a corner far from the snail stays whatever
+// changes: a frame draws only what its view reads, and the fixture's camera
+// does not read that corner. A map marked stale holds nothing current, so
+// its frame clears all of it at once (the fast clear) before drawing.
+TEST_F(ShadowMapUpdateTest, ACornerNoViewReadsIsNeverRedrawn)
 {
     const TexelRect corner{0, 0, 8, 8};
     for (const Change& change : changes) {
@@ -337,10 +340,11 @@ TEST_F(ShadowMapUpdateTest, RedrawsTheWholeMapOnlyWhenMarkedStale)
         renderFrame(*world, 0.02);
         fillMapDepth(corner, 0.25f);
         change.apply(*world, keys);
+        const bool stale = !world->shadowContent.valid;
         renderFrame(*world, 0.02);
 
-        const std::vector<float> depth = mapDepth(corner);
-        EXPECT_EQ(depth.front() != 0.25f, change.redraw == Redraw::whole) << depth.front();
+        for (float depth : mapDepth(corner))
+            ASSERT_EQ(depth, stale ? 1.0f : 0.25f);
     }
 }
 
