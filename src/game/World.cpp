@@ -1,5 +1,4 @@
 #include "game/World.h"
-#include <future>
 #include <stdexcept>
 #include <string>
 #include "BulletVehicle/BulletVehicle.h"
@@ -13,6 +12,7 @@
 
 World::World(std::string scenePath, float aspect_) : aspect(aspect_)
 {
+    createRenderTargets(*this);
     loadShaderPrograms(*this);
     readScene(*this, scenePath);
     appendHudTexts(*this);
@@ -24,12 +24,7 @@ World::World(std::string scenePath, float aspect_) : aspect(aspect_)
     // All mesh, material and texture loading happens here, after the checks,
     // so a level missing a required name fails before touching any file.
     finishDrawables(*this);
-    // The physics reads only the meshes' positions and prints its lines;
-    // the render targets are GL and silent. Side by side on two cores, the
-    // track mesh is built while the driver fills the 192 MB shadow map.
-    std::future<void> physics = std::async(std::launch::async, [this] { buildPhysics(*this); });
-    createRenderTargets(*this);
-    physics.get();
+    buildPhysics(*this);
     loadRescueLine(*this, scenePath);
 }
 
