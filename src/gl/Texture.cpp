@@ -49,6 +49,17 @@ GLint magnificationFilter()
 
 }  // namespace
 
+GLint storedFormat(const Image& image)
+{
+    if ((image.format != GL_RGB && image.format != GL_RGBA) || image.bytesPerPixel < 3)
+        return static_cast<GLint>(image.format);
+    const size_t step = static_cast<size_t>(image.bytesPerPixel);
+    for (size_t i = 0; i + 2 < image.pixels.size(); i += step)
+        if (image.pixels[i] != image.pixels[i + 1] || image.pixels[i] != image.pixels[i + 2])
+            return static_cast<GLint>(image.format);
+    return image.format == GL_RGB ? GL_LUMINANCE : GL_LUMINANCE_ALPHA;
+}
+
 Texture::Texture(const std::string& path) : name(path)
 {
     std::vector<unsigned char> bytes = readFileBytes(name);
@@ -87,7 +98,7 @@ void Texture::upload()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The mip levels are made here, not by the driver: llvmpipe would compile
     // a shader for each pixel format first, a tenth of a second each at start-up.
-    const GLint format = static_cast<GLint>(image.format);
+    const GLint format = storedFormat(image);
     glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, image.format, GL_UNSIGNED_BYTE,
                  image.pixels.data());
     Image level;

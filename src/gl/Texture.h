@@ -12,6 +12,11 @@ struct Image {
     std::vector<unsigned char> pixels;
 };
 
+// The format GL keeps an image in: its own, but grey (with its alpha) when the
+// colour channels agree in every pixel, as in the font. Sampled, a grey texel
+// gives the same colour; stored, it takes 1 or 2 bytes instead of 4.
+GLint storedFormat(const Image& image);
+
 // One 2D texture on unit 1, read from a TGA file. Wrong bind/unbind sequences
 // print a line instead of touching GL. The filters follow the render options
 // at every bind.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "game/RenderOptions.h"
+#include "gl/MipLevels.h"
+#include "gl/TgaImage.h"
 #include "gl/Texture.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
@@ -227,4 +229,69 @@ TEST(TextureWithoutContext, LoadsAndDestroysWithoutTouchingGl)
     auto texture = std::make_unique<Texture>(path);
     EXPECT_EQ(texture->image.width, 4);
     texture.reset();
+}
+
+TEST(StoredFormat, ColourWhoseChannelsAgreeEverywhereIsKeptGrey)
+{
+    const auto image = [](GLenum format, int bytes, std::vector<unsigned char> pixels) {
+        return Image{int(pixels.size()) / bytes, 1, format, bytes, pixels};
+    };
+    const struct {
+        const char* name;
+        Image image;
+        GLint stored;
+    } cases[] = {
+        {"grey with alpha, as the font", image(GL_RGBA, 4, {0, 0, 0, 0, 200, 200, 200, 255, 7, 7, 7, 90}),
+         GL_LUMINANCE_ALPHA},
+        {"grey without alpha", image(GL_RGB, 3, {9, 9, 9, 250, 250, 250}), GL_LUMINANCE},
+        {"one pixel's blue differs", image(GL_RGBA, 4, {5, 5, 5, 255, 5, 5, 6, 255}), GL_RGBA},
+        {"one pixel's green differs", image(GL_RGB, 3, {5, 5, 5, 5, 4, 5}), GL_RGB},
+        {"already grey", image(GL_LUMINANCE, 1, {1, 2}), GL_LUMINANCE},
+        {"grey with alpha already", image(GL_LUMINANCE_ALPHA, 2, {1, 2}), GL_LUMINANCE_ALPHA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(storedFormat(c.image), c.stored);
+    }
+}
+
+// A grey colour image kept grey holds, level by level, the grey and alpha of
+// the colour image; sampled, a grey texel gives that grey in all three colour
+// channels, so the shaders see the colours unchanged.
+TEST_F(TextureTest, AGreyColourImageSamplesAsItsColours)
+{
+    auto grey = [](int x, int y) {
+        const auto v = static_cast<uint8_t>(x * 37 + y * 11);
+        return Rgba{v, v, v, static_cast<uint8_t>(255 - x * 5)};
+    };
+    for (int channels : {3, 4}) {
+        SCOPED_TRACE(channels);
+        const TgaLayout layout{16, 8, channels};
+        auto texture = uploaded(layout, grey);
+        EXPECT_EQ(levelParameter(texture->textureId, GL_TEXTURE_INTERNAL_FORMAT),
+                  channels == 4 ? GL_LUMINANCE_ALPHA : GL_LUMINANCE);
+
+        const std::string file = tgaFile(layout, grey);
+        Image level;
+        ASSERT_TRUE(decodeTga(reinterpret_cast<const unsigned char*>(file.data()), file.size(), 64, level));
+        const GLenum format = channels == 4 ? GL_LUMINANCE_ALPHA : GL_LUMINANCE;
+        glBindTexture(GL_TEXTURE_2D, texture->textureId);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (int index = 0;; ++index) {
+            std::vector<unsigned char> expected;
+            for (size_t i = 0; i < level.pixels.size(); i += size_t(channels)) {
+                expected.push_back(level.pixels[i]);  // red, as green and blue
+                if (channels == 4)
+                    expected.push_back(level.pixels[i + 3]);
+            }
+            std::vector<unsigned char> readBack(expected.size());
+            glGetTexImage(GL_TEXTURE_2D, index, format, GL_UNSIGNED_BYTE, readBack.data());
+            EXPECT_TRUE(readBack == expected) << "level " << index;
+            if (level.width == 1 && level.height == 1)
+                break;
+            level = halfSizeLevel(level);
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 }
