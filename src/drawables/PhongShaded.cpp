@@ -52,6 +52,12 @@ void PhongShaded::render()
 
 void PhongShaded::renderDepth(ShaderProgram* depthProgram, const Mat4& lightView, const Mat4& lightProjection)
 {
+    renderDepth(depthProgram, lightView, lightProjection, {VertexRange{0, drawCount}});
+}
+
+void PhongShaded::renderDepth(ShaderProgram* depthProgram, const Mat4& lightView, const Mat4& lightProjection,
+                              const std::vector<VertexRange>& ranges)
+{
     if (depthProgram == nullptr || depthProgram->getProgramId() == 0)
         return;
     const GLuint id = depthProgram->getProgramId();
@@ -59,7 +65,7 @@ void PhongShaded::renderDepth(ShaderProgram* depthProgram, const Mat4& lightView
     setUniform(id, "perspective", lightProjection);
     setUniform(id, "view", lightView);
     setUniform(id, "model", modelMatrix);
-    drawVertexBlocks(id, vertexBuffer, drawCount, {{"vertex", VertexBlock::Positions}});
+    drawVertexBlocks(id, vertexBuffer, drawCount, {{"vertex", VertexBlock::Positions}}, ranges);
     glUseProgram(0);
 }
 

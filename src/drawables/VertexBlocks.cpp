@@ -16,6 +16,12 @@ constexpr BlockLayout layouts[] = {{3, 0}, {2, 12}, {3, 20}, {4, 32}};
 
 void drawVertexBlocks(GLuint program, GLuint buffer, GLsizei n, std::initializer_list<BlockAttribute> attributes)
 {
+    drawVertexBlocks(program, buffer, n, attributes, {VertexRange{0, n}});
+}
+
+void drawVertexBlocks(GLuint program, GLuint buffer, GLsizei n, std::initializer_list<BlockAttribute> attributes,
+                      const std::vector<VertexRange>& ranges)
+{
     GLint locations[4] = {-1, -1, -1, -1};  // by block: each block feeds one attribute
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (const BlockAttribute& attribute : attributes) {
@@ -30,7 +36,8 @@ void drawVertexBlocks(GLuint program, GLuint buffer, GLsizei n, std::initializer
         glVertexAttribPointer(location, layout.components, GL_FLOAT, GL_FALSE, 0,
                               reinterpret_cast<const void*>(offset));
     }
-    glDrawArrays(GL_TRIANGLES, 0, n);
+    for (const VertexRange& range : ranges)
+        glDrawArrays(GL_TRIANGLES, range.first, range.count);
     for (GLint location : locations)
         if (location >= 0)
             glDisableVertexAttribArray(location);

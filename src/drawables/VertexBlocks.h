@@ -1,6 +1,7 @@
 #pragma once
 #include <GL/glew.h>
 #include <initializer_list>
+#include <vector>
 #include "Math.h"
 
 class Texture;
@@ -13,10 +14,19 @@ struct BlockAttribute {
     VertexBlock block;
 };
 
+// A run of a drawable's vertices: [first, first + count).
+struct VertexRange {
+    GLint first;
+    GLsizei count;
+};
+
 // Draws n vertices as triangles from buffer, feeding each named attribute of
 // program from its block. Attributes the program lacks are skipped. Leaves no
 // buffer bound and no attribute array enabled.
 void drawVertexBlocks(GLuint program, GLuint buffer, GLsizei n, std::initializer_list<BlockAttribute> attributes);
+// The same for only the given ranges of those n vertices.
+void drawVertexBlocks(GLuint program, GLuint buffer, GLsizei n, std::initializer_list<BlockAttribute> attributes,
+                      const std::vector<VertexRange>& ranges);
 
 // Uniform setters by name; a name the program lacks is ignored by GL.
 void setUniform(GLuint program, const char* name, const Mat4& value);

@@ -36,6 +36,7 @@ struct ShadowMapContent {
     // read; the rest of the map is out of date until a view reaches it.
     TexelRect current;
     std::vector<WorldBox> meshBoxes;  // one per drawable, in its own coordinates, made once
+    std::vector<std::vector<WorldBox>> runBoxes;  // per drawable, its triangle runs' boxes, made once
 };
 
 // The texels of a width x height map that the object, placed by model, can
@@ -44,3 +45,6 @@ struct ShadowMapContent {
 // behind the light).
 TexelRect lightSpaceRect(const GraficObject& object, const Mat4& model, const Mat4& lightViewProjection, int width,
                          int height);
+// The same for a box in an object's own coordinates, placed by model; empty
+// for an empty box.
+TexelRect lightSpaceRect(const WorldBox& box, const Mat4& model, const Mat4& lightViewProjection, int width, int height);

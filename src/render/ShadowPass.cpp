@@ -1,11 +1,14 @@
 #include <GL/glew.h>
+#include <typeinfo>
 #include "drawables/GraficObject.h"
+#include "drawables/PhongShaded.h"
 #include "game/World.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "render/ShadowMapContent.h"
 #include "render/ShadowMapReach.h"
+#include "render/TriangleRuns.h"
 
 namespace {
 
@@ -119,11 +122,30 @@ void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, boo
 
     ShaderProgram* program = world.programs[World::Shadowmap].get();
     const Mat4 lightViewProjection = sun.projection * sun.view;
-    for (auto& drawable : world.drawables) {
-        if (region && !region->overlaps(lightSpaceRect(*drawable, drawable->modelMatrix, lightViewProjection,
-                                                       shadow.mapWidth(), shadow.mapHeight())))
+    std::vector<std::vector<WorldBox>>& runBoxes = world.shadowContent.runBoxes;
+    if (runBoxes.size() != world.drawables.size()) {
+        runBoxes.clear();
+        for (const auto& drawable : world.drawables)
+            runBoxes.push_back(triangleRunBoxes(*drawable));
+    }
+    for (size_t i = 0; i < world.drawables.size(); ++i) {
+        GraficObject& drawable = *world.drawables[i];
+        const int width = shadow.mapWidth();
+        const int height = shadow.mapHeight();
+        const TexelRect reach = region ? lightSpaceRect(drawable, drawable.modelMatrix, lightViewProjection, width, height)
+                                       : TexelRect{};
+        if (region && !region->overlaps(reach))
             continue;
-        drawable->renderDepth(program, sun.view, sun.projection);
+        // A plain scene mesh reaching beyond the region draws only its runs
+        // inside it (other kinds draw their depth their own way).
+        if (region && !region->contains(reach) && typeid(drawable) == typeid(PhongShaded)) {
+            const std::vector<VertexRange> ranges = runsReaching(runBoxes[i], drawable.drawCount, drawable.modelMatrix,
+                                                                 lightViewProjection, *region, width, height);
+            if (!ranges.empty())
+                static_cast<PhongShaded&>(drawable).renderDepth(program, sun.view, sun.projection, ranges);
+            continue;
+        }
+        drawable.renderDepth(program, sun.view, sun.projection);
     }
 
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -40,6 +40,8 @@ protected:
     void setUpWithContext() override
     {
         FixtureLevel level;
+        // Enough triangles that a small patch draws only some runs of the floor.
+        level.floorCells = 32;
         level.objects[level.indexOf("player")].position = "20 10 1";
         level.objects.push_back({"leaf", "plain", "20 11 3.5"});
         level.objects.push_back({"crate", "plain", "-15 -10 2", "0 0 40", "2 3 1"});

@@ -23,6 +23,7 @@ struct FixtureLevel {
     };
 
     // The camera stands south of the origin, looking north and a little down.
+    int floorCells = 1;  // the track's floor: 2 * floorCells^2 triangles
     std::string cameraPosition = "0 -30 10";
     std::string cameraRotation = "70 0 0";
     std::vector<LightEntry> lights = {
@@ -81,10 +82,31 @@ struct FixtureLevel {
                      "f 1/1/1 2/2/1 3/3/1"});
     }
 
-    static std::string floorObj()
+    // The floor, 100 x 100 units at height 0: two triangles, or cells x cells
+    // squares written row by row as the level generator writes its ground.
+    static std::string floorObj(int cells = 1)
     {
-        return crlf({"v -50 -50 0", "v 50 -50 0", "v 50 50 0", "v -50 50 0", "vt 0 0", "vt 1 0", "vt 1 1",
-                     "vt 0 1", "vn 0 0 1", "f 1/1/1 2/2/1 3/3/1", "f 1/1/1 3/3/1 4/4/1"});
+        if (cells <= 1)
+            return crlf({"v -50 -50 0", "v 50 -50 0", "v 50 50 0", "v -50 50 0", "vt 0 0", "vt 1 0", "vt 1 1",
+                         "vt 0 1", "vn 0 0 1", "f 1/1/1 2/2/1 3/3/1", "f 1/1/1 3/3/1 4/4/1"});
+        std::vector<std::string> lines;
+        for (int y = 0; y <= cells; ++y)
+            for (int x = 0; x <= cells; ++x) {
+                lines.push_back("v " + std::to_string(-50.0 + 100.0 * x / cells) + " " +
+                                std::to_string(-50.0 + 100.0 * y / cells) + " 0");
+                lines.push_back("vt " + std::to_string(double(x) / cells) + " " + std::to_string(double(y) / cells));
+            }
+        lines.push_back("vn 0 0 1");
+        const auto corner = [&](int x, int y) {
+            const std::string k = std::to_string(y * (cells + 1) + x + 1);
+            return k + "/" + k + "/1";
+        };
+        for (int y = 0; y < cells; ++y)
+            for (int x = 0; x < cells; ++x) {
+                lines.push_back("f " + corner(x, y) + " " + corner(x + 1, y) + " " + corner(x + 1, y + 1));
+                lines.push_back("f " + corner(x, y) + " " + corner(x + 1, y + 1) + " " + corner(x, y + 1));
+            }
+        return crlf(lines);
     }
 
     static std::string material(const std::string& texture)
@@ -106,7 +128,7 @@ struct FixtureLevel {
             dir.write(std::string("Materials/") + name + ".material", material("white.tga"));
         dir.write("Objects/char.obj", triangleObj());
         for (const Object& object : objects)
-            dir.write("Objects/" + object.name + ".obj", object.name == "track" ? floorObj() : triangleObj());
+            dir.write("Objects/" + object.name + ".obj", object.name == "track" ? floorObj(floorCells) : triangleObj());
     }
 
     // Index of the first object with that name, -1 when there is none.
