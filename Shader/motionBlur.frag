@@ -44,8 +44,8 @@ vec2 blurVector()
 }
 
 // Taps past the edge read the picture mirrored there. Done here rather than
-// by the texture's wrap mode: a software renderer filters clamped 8-bit
-// textures on a fast path that mirrored ones miss.
+// by the texture's wrap mode: a software renderer spends more per tap on a
+// mirrored wrap than these few instructions and a clamped one cost.
 vec2 mirrored(vec2 coord)
 {
     coord = abs(coord);

@@ -93,11 +93,15 @@ void remember(const World& world, const SunView& sun, const TexelRect& drawn, Sh
         content.modelMatrices[i] = world.drawables[i]->modelMatrix;
 }
 
-// Draws the sun's depth into the map: everywhere, or only inside region
-// (cleared first, then every drawable that reaches into it). The texels
-// current afterwards are those that were current (a patch of moved objects)
-// or just the region (a new sun).
+// What is cleared before a region is drawn: the region, or the whole map when
+// nothing on it is current.
 enum class ClearFirst { region, wholeMap };
+
+// Draws the sun's depth into the map: everywhere, or only inside region
+// (cleared first, then every drawable that reaches into it, a large mesh only
+// with its runs of triangles that do). The texels current afterwards are
+// those that were current (a patch of moved objects) or just the region (a
+// new sun).
 void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, bool newSun,
                   ClearFirst clear = ClearFirst::region)
 {
@@ -171,7 +175,7 @@ void updateShadowMap(World& world)
     ShadowMapContent& content = world.shadowContent;
     // Only what this frame's pixels can read is worth drawing: a moving sun
     // moves again next frame, and the view may never reach the rest. Not
-    // drawing the whole map also takes a fifth of a second off the start.
+    // drawing the whole map also takes a tenth of a second off the start.
     const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
     if (!content.valid || !mapIsReusable(world, content, sun)) {
         // With nothing on the map current, clearing all of it is the GL's fast
