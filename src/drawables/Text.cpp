@@ -22,7 +22,7 @@ Text::Text(float x, float y, const std::string& name_, const std::string& text_)
 
 Text::~Text()
 {
-    if (hasCharBuffers)
+    if (hasCharBuffers && !glyphs)
         glDeleteBuffers(static_cast<GLsizei>(charBuffers.size()), charBuffers.data());
 }
 
@@ -43,7 +43,21 @@ void Text::finish(World& world_, ShaderProgram* program_)
         throw;
     }
     name = ownName;
+    // Every text draws the same mesh and material, so the first text's glyph
+    // buffers serve them all; each still says it made them, as it always did.
+    if (const std::shared_ptr<GlyphBuffers> shared = world_.glyphBuffers.lock()) {
+        std::cout << "make char vbo: " << name << std::endl;
+        glyphs = shared;
+        charBuffers = shared->ids;
+        hasCharBuffers = true;
+        drawCount = 3 * faceCount;  // as making them would have set it
+        freeUploadedAttributes();
+        std::cout << "make char vbos DONE: " << name << std::endl;
+        return;
+    }
     makeCharBuffers();
+    glyphs = std::make_shared<GlyphBuffers>(charBuffers);
+    world_.glyphBuffers = glyphs;
 }
 
 void Text::makeCharBuffers()

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
+#include "drawables/GlyphBuffers.h"
 #include "drawables/GraficObject.h"
 
 // One line of bitmap-font text on the HUD: the "char" mesh drawn once per byte,
@@ -28,4 +30,7 @@ public:
     std::string text;
     std::array<GLuint, 256> charBuffers{};  // all 0 until finish
     bool hasCharBuffers = false;
+    // The owner of charBuffers once they are shared with the world's other
+    // texts; empty while this text owns them alone.
+    std::shared_ptr<GlyphBuffers> glyphs;
 };

@@ -17,6 +17,7 @@
 #include "scene/Light.h"
 
 class GraficObject;
+struct GlyphBuffers;
 class Text;
 class ShaderProgram;
 class ShadowMapTarget;
@@ -60,6 +61,7 @@ public:
     std::vector<Light> ownedLights;
     std::vector<std::unique_ptr<GraficObject>> drawables;
     TextureCache textures;  // what the drawables load, shared between them
+    std::weak_ptr<GlyphBuffers> glyphBuffers;  // the texts' glyphs, made by the first text
     int32_t playerIndex = -1;
     int32_t needleIndex = -1;
     int32_t turboGaugeIndex = -1;

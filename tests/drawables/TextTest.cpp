@@ -157,3 +157,29 @@ TEST_F(TextTest, DestructorReleasesAllGlyphBuffers)
     for (GLuint buffer : buffers)
         ASSERT_FALSE(glIsBuffer(buffer));
 }
+
+// Every text of a world draws the same glyphs: the first text's buffers serve
+// the others, each still prints its lines, draws, and the buffers live until
+// the last text is gone.
+TEST_F(TextTest, TheTextsOfAWorldShareOneSetOfGlyphBuffers)
+{
+    auto first = finishedText("");
+    auto second = std::make_unique<Text>(-0.5f, 0.0f, "text2", "A");
+    CaptureStreams capture;
+    second->finish(world, hud.get());
+    EXPECT_NE(capture.stdoutText().find("make char vbo: text2\nmake char vbos DONE: text2\n"), std::string::npos)
+        << capture.stdoutText();
+    EXPECT_EQ(second->charBuffers, first->charBuffers);
+    EXPECT_EQ(second->drawCount, 6);
+    EXPECT_TRUE(second->uvs.empty());
+
+    first.reset();
+    second->render();
+    expectCleanGlState();
+    EXPECT_EQ(glyphPixel(0, 0.5f, 0.5f), letter) << "the second text draws with the first one's buffers";
+    const auto buffers = second->charBuffers;
+    EXPECT_TRUE(glIsBuffer(buffers['A']));
+    second.reset();
+    for (GLuint buffer : buffers)
+        ASSERT_FALSE(glIsBuffer(buffer));
+}
