@@ -124,7 +124,7 @@ bool initGame() { return initGame(CommandLineOptions{}); }
 
 bool initGame(const CommandLineOptions& options)
 {
-    prepareHeapForLargeBuffers();
+    HeapWarmUp heap;
     glfwInit();  // a failure shows up as a window that cannot be opened
     if (!openWindow(options.verifyPath.empty())) {
         std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;
@@ -151,6 +151,7 @@ bool initGame(const CommandLineOptions& options)
 
     const float aspect = 4.0f / 3.0f;
     const std::string scenePath = "Scene/track1.scene";
+    heap.release();
     gWorld = new World(scenePath, aspect);
     startRecords(*gWorld, scenePath, !options.noRecords);
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);

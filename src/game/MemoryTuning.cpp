@@ -10,10 +10,20 @@ namespace {
 // are never touched cost address space only.
 constexpr std::size_t heapReserve = std::size_t(640) << 20;
 constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+// The shadow map's 192 MiB is the first large block the world takes from the
+// start of the reserve; touching no more than it keeps the peak memory as it is.
+constexpr std::size_t warmBytes = std::size_t(192) << 20;
+constexpr std::size_t pageBytes = 4096;
+
+void touch(volatile unsigned char* memory, std::size_t bytes)
+{
+    for (std::size_t offset = 0; offset < bytes; offset += pageBytes)
+        memory[offset] = 0;
+}
 
 }  // namespace
 
-void prepareHeapForLargeBuffers()
+HeapWarmUp::HeapWarmUp()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return;  // the sanitizer's allocator ignores these settings and would poison the whole block
@@ -23,14 +33,31 @@ void prepareHeapForLargeBuffers()
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
-    // Grow the heap once, ask for huge pages on the new part, and hand it back
-    // to the allocator. Nothing is touched here, so nothing becomes resident.
-    void* block = std::malloc(heapReserve);
+    // Grow the heap once and ask for huge pages on the new part. The block stays
+    // ours until release(), so the toucher writes to no memory the allocator owns.
+    block = std::malloc(heapReserve);
     if (block == nullptr)
         return;
     const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + hugePage - 1) & ~(hugePage - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + heapReserve) & ~(hugePage - 1);
     if (end > start)
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // only advice: failure is harmless
+    try {
+        toucher = std::thread(touch, static_cast<unsigned char*>(block), warmBytes);
+    } catch (...) {
+        // No thread: the pages are touched where they are first used, as before.
+    }
+}
+
+HeapWarmUp::~HeapWarmUp()
+{
+    release();
+}
+
+void HeapWarmUp::release()
+{
+    if (toucher.joinable())
+        toucher.join();
     std::free(block);
+    block = nullptr;
 }
