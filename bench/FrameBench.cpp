@@ -217,8 +217,8 @@ struct FrameSamples {
     Samples empty{"empty_frame", {}};
     Samples pixelFloor{"pixel_floor", {}};
     std::vector<Samples> modes;  // one per play mode, in the order of playModes()
-    // Per mode, the share of the shadow map its frames left current, in per cent:
-    // what a moving sun made the frame redraw.
+    // Per mode, the share of the shadow map its frames drew, in per cent: what
+    // a moving sun made the frame redraw.
     std::vector<Samples> mapShares;
     int places = 0;        // rounds taken at their own place on the lap
     float lapShare = 0.0f; // how far around the lap the last round was
@@ -245,7 +245,7 @@ void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
     if (s.modes.empty())
         for (const PlayMode& mode : modes) {
             s.modes.push_back({mode.name + "_frame", {}});
-            s.mapShares.push_back({mode.name + "_shadow_map_current", {}});
+            s.mapShares.push_back({mode.name + "_shadow_map_drawn", {}});
         }
     const double mapTexels = double(world.shadowTarget->mapWidth()) * world.shadowTarget->mapHeight();
     for (size_t m = 0; m < modes.size(); ++m) {
@@ -253,8 +253,7 @@ void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
         driveOneFrame(driving, pilot);
         world.turboActive = modes[m].turbo;
         s.modes[m].ms.push_back(timed(drawFrame));
-        const TexelRect& current = world.shadowContent.current;
-        s.mapShares[m].ms.push_back(100.0 * (current.x1 - current.x0) * (current.y1 - current.y0) / mapTexels);
+        s.mapShares[m].ms.push_back(100.0 * double(world.shadowContent.texelsDrawn) / mapTexels);
         modes[m].switchOff(world);
     }
     driveOneFrame(driving, pilot);

@@ -35,6 +35,9 @@ struct ShadowMapContent {
     // The texels drawn from that state. A frame draws only what its view can
     // read; the rest of the map is out of date until a view reaches it.
     TexelRect current;
+    // Texels the last update cleared and drew, all its regions together: what
+    // a frame paid for its map.
+    long long texelsDrawn = 0;
     std::vector<WorldBox> meshBoxes;  // one per drawable, in its own coordinates, made once
     std::vector<std::vector<WorldBox>> runBoxes;  // per drawable, its triangle runs' boxes, made once
 };

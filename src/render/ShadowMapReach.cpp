@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <vector>
 #include "drawables/GraficObject.h"
 #include "drawables/PhongShaded.h"
 #include "game/World.h"
 #include "gl/ShadowMapTarget.h"
+#include "render/ReadRows.h"
 
 namespace {
 
@@ -118,10 +118,10 @@ void WorldBox::include(const Vec3& point)
     high = glm::max(high, point);
 }
 
-TexelRect texelsReadThrough(const Mat4& cameraViewProjection, const WorldBox& readers,
-                            const Mat4& sunViewProjection, int width, int height)
+ReadOutline outlineReadThrough(const Mat4& cameraViewProjection, const WorldBox& readers,
+                               const Mat4& sunViewProjection, int width, int height)
 {
-    const TexelRect wholeMap{0, 0, width, height};
+    const ReadOutline wholeMap{true, {}};
     if (readers.empty())
         return {};
     if (!finite(readers.low) || !finite(readers.high))
@@ -147,27 +147,25 @@ TexelRect texelsReadThrough(const Mat4& cameraViewProjection, const WorldBox& re
         addEdgeCrossings(volume[edge[0]], volume[edge[1]], faces, solid, corners);
         addEdgeCrossings(box[edge[0]], box[edge[1]], planes, solid, corners);
     }
-    if (corners.empty())
-        return {};
 
-    Vec2 low(std::numeric_limits<float>::max());
-    Vec2 high(std::numeric_limits<float>::lowest());
+    std::vector<Vec2> seen;
     for (const Vec3& corner : corners) {
         const Vec4 clip = sunViewProjection * Vec4(corner, 1.0f);
         if (!(clip.w > 0.0f))
             return wholeMap;
         const Vec2 ndc = Vec2(clip) / clip.w;
-        low = glm::min(low, ndc);
-        high = glm::max(high, ndc);
+        seen.push_back((ndc * 0.5f + 0.5f) * Vec2(static_cast<float>(width), static_cast<float>(height)));
     }
-    const auto texel = [](float ndc, int side) { return (ndc * 0.5f + 0.5f) * static_cast<float>(side); };
-    const auto clamped = [](float value, int side) {
-        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(side)));
-    };
-    return {clamped(std::floor(texel(low.x, width) - filterReach), width),
-            clamped(std::floor(texel(low.y, height) - filterReach), height),
-            clamped(std::ceil(texel(high.x, width) + filterReach), width),
-            clamped(std::ceil(texel(high.y, height) + filterReach), height)};
+    return {false, convexHull(seen)};
+}
+
+TexelRect texelsReadThrough(const Mat4& cameraViewProjection, const WorldBox& readers,
+                            const Mat4& sunViewProjection, int width, int height)
+{
+    const std::vector<TexelRect> rows =
+        readRows({outlineReadThrough(cameraViewProjection, readers, sunViewProjection, width, height)}, 1,
+                 filterReach, width, height);
+    return rows.empty() ? TexelRect{} : rows.front();
 }
 
 WorldBox meshBox(const GraficObject& drawable)
@@ -190,7 +188,12 @@ WorldBox placedBox(const WorldBox& mesh, const Mat4& model)
     return box;
 }
 
-TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection)
+namespace {
+
+// Object by object, around the meshes themselves: one box around the island,
+// or the cube around a bounding sphere, would take in the air above the flat
+// sea and meadow.
+std::vector<ReadOutline> outlinesThisFrameReads(World& world, const Mat4& sunViewProjection)
 {
     std::vector<WorldBox>& meshBoxes = world.shadowContent.meshBoxes;
     if (meshBoxes.size() != world.drawables.size()) {
@@ -200,16 +203,28 @@ TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection)
     }
     const ShadowMapTarget& map = *world.shadowTarget;
     const Mat4 cameraViewProjection = world.camera->projection * world.camera->view;
-    // Object by object, around the meshes themselves: one box around the
-    // island, or the cube around a bounding sphere, would take in the air
-    // above the flat sea and meadow.
-    TexelRect read;
+    std::vector<ReadOutline> outlines;
     for (size_t i = 0; i < world.drawables.size(); ++i) {
         const GraficObject& drawable = *world.drawables[i];
         if (!dynamic_cast<const PhongShaded*>(&drawable))
             continue;  // sky, HUD and texts do not read the map
-        read.include(texelsReadThrough(cameraViewProjection, placedBox(meshBoxes[i], drawable.modelMatrix),
-                                       sunViewProjection, map.mapWidth(), map.mapHeight()));
+        outlines.push_back(outlineReadThrough(cameraViewProjection, placedBox(meshBoxes[i], drawable.modelMatrix),
+                                              sunViewProjection, map.mapWidth(), map.mapHeight()));
     }
-    return read;
+    return outlines;
+}
+
+}  // namespace
+
+TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection)
+{
+    const std::vector<TexelRect> rows = texelRowsThisFrameReads(world, sunViewProjection, 1);
+    return rows.empty() ? TexelRect{} : rows.front();
+}
+
+std::vector<TexelRect> texelRowsThisFrameReads(World& world, const Mat4& sunViewProjection, int rows)
+{
+    const ShadowMapTarget& map = *world.shadowTarget;
+    return readRows(outlinesThisFrameReads(world, sunViewProjection), rows, filterReach, map.mapWidth(),
+                    map.mapHeight());
 }

@@ -1,5 +1,6 @@
 #include <GL/glew.h>
 #include <typeinfo>
+#include <vector>
 #include "drawables/GraficObject.h"
 #include "drawables/PhongShaded.h"
 #include "game/World.h"
@@ -11,6 +12,10 @@
 #include "render/TriangleRuns.h"
 
 namespace {
+
+// Bands a moving sun's redraw is cut into. More follow a slanted outline
+// closer but draw the meshes crossing them once per band.
+const int rowsPerRedraw = 12;
 
 struct SunView {
     const Mat4& view;
@@ -80,10 +85,10 @@ void clearToFarPlane(World& world)
     glUseProgram(0);
 }
 
-void remember(const World& world, const SunView& sun, const TexelRect& drawn, ShadowMapContent& content)
+void remember(const World& world, const SunView& sun, const TexelRect& current, ShadowMapContent& content)
 {
     content.valid = true;
-    content.current = drawn;
+    content.current = current;
     content.lightView = sun.view;
     content.lightProjection = sun.projection;
     content.offsetFactor = world.polygonOffsetFactor;
@@ -93,17 +98,16 @@ void remember(const World& world, const SunView& sun, const TexelRect& drawn, Sh
         content.modelMatrices[i] = world.drawables[i]->modelMatrix;
 }
 
-// What is cleared before a region is drawn: the region, or the whole map when
-// nothing on it is current.
-enum class ClearFirst { region, wholeMap };
+// What is cleared before the regions are drawn: each region, or the whole map
+// when nothing on it is current.
+enum class ClearFirst { regions, wholeMap };
 
-// Draws the sun's depth into the map: everywhere, or only inside region
-// (cleared first, then every drawable that reaches into it, a large mesh only
-// with its runs of triangles that do). The texels current afterwards are
-// those that were current (a patch of moved objects) or just the region (a
-// new sun).
-void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, bool newSun,
-                  ClearFirst clear = ClearFirst::region)
+// Draws the sun's depth into the map: everywhere (no regions), or only inside
+// the regions (each cleared first, then every drawable that reaches into it, a
+// large mesh only with its runs of triangles that do). Afterwards the map
+// counts the texels of current as up to date.
+void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current,
+                  ClearFirst clear = ClearFirst::regions)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
@@ -113,59 +117,79 @@ void drawSunDepth(World& world, const SunView& sun, const TexelRect* region, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 
-    if (!region || clear == ClearFirst::wholeMap)
+    ShadowMapContent& content = world.shadowContent;
+    const auto area = [](const TexelRect& r) { return static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0); };
+    if (!regions)
+        content.texelsDrawn += area(TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
+    else
+        for (const TexelRect& region : *regions)
+            content.texelsDrawn += area(region);
+
+    if (!regions || clear == ClearFirst::wholeMap)
         glClear(GL_DEPTH_BUFFER_BIT);
-    if (region) {
+    if (regions)
         glEnable(GL_SCISSOR_TEST);
-        glScissor(region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0);
-        if (clear == ClearFirst::region)
+    const auto limitTo = [](const TexelRect& region) {
+        glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    };
+    if (regions && clear == ClearFirst::regions) {
+        for (const TexelRect& region : *regions) {
+            limitTo(region);
             clearToFarPlane(world);
+        }
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
 
     ShaderProgram* program = world.programs[World::Shadowmap].get();
     const Mat4 lightViewProjection = sun.projection * sun.view;
-    std::vector<std::vector<WorldBox>>& runBoxes = world.shadowContent.runBoxes;
+    std::vector<std::vector<WorldBox>>& runBoxes = content.runBoxes;
     if (runBoxes.size() != world.drawables.size()) {
         runBoxes.clear();
         for (const auto& drawable : world.drawables)
             runBoxes.push_back(triangleRunBoxes(*drawable));
     }
+    const int width = shadow.mapWidth();
+    const int height = shadow.mapHeight();
     for (size_t i = 0; i < world.drawables.size(); ++i) {
         GraficObject& drawable = *world.drawables[i];
-        const int width = shadow.mapWidth();
-        const int height = shadow.mapHeight();
-        const TexelRect reach = region ? lightSpaceRect(drawable, drawable.modelMatrix, lightViewProjection, width, height)
-                                       : TexelRect{};
-        if (region && !region->overlaps(reach))
-            continue;
-        // A plain scene mesh reaching beyond the region draws only its runs
-        // inside it (other kinds draw their depth their own way).
-        if (region && !region->contains(reach) && typeid(drawable) == typeid(PhongShaded)) {
-            const std::vector<VertexRange> ranges = runsReaching(runBoxes[i], drawable.drawCount, drawable.modelMatrix,
-                                                                 lightViewProjection, *region, width, height);
-            if (!ranges.empty())
-                static_cast<PhongShaded&>(drawable).renderDepth(program, sun.view, sun.projection, ranges);
+        if (!regions) {
+            drawable.renderDepth(program, sun.view, sun.projection);
             continue;
         }
-        drawable.renderDepth(program, sun.view, sun.projection);
+        const TexelRect reach = lightSpaceRect(drawable, drawable.modelMatrix, lightViewProjection, width, height);
+        for (const TexelRect& region : *regions) {
+            if (!region.overlaps(reach))
+                continue;
+            limitTo(region);
+            // A plain scene mesh reaching beyond the region draws only its runs
+            // inside it (other kinds draw their depth their own way).
+            if (!region.contains(reach) && typeid(drawable) == typeid(PhongShaded)) {
+                const std::vector<VertexRange> ranges = runsReaching(runBoxes[i], drawable.drawCount,
+                                                                     drawable.modelMatrix, lightViewProjection,
+                                                                     region, width, height);
+                if (!ranges.empty())
+                    static_cast<PhongShaded&>(drawable).renderDepth(program, sun.view, sun.projection, ranges);
+                continue;
+            }
+            drawable.renderDepth(program, sun.view, sun.projection);
+        }
     }
 
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
     shadow.unbindTexture();
     shadow.unbindFramebuffer();
-    const TexelRect wholeMap{0, 0, shadow.mapWidth(), shadow.mapHeight()};
-    const TexelRect current = !region ? wholeMap : newSun ? *region : world.shadowContent.current;
-    remember(world, sun, current, world.shadowContent);
+    remember(world, sun, current, content);
 }
 
 }  // namespace
 
 void shadowPass(World& world)
 {
-    drawSunDepth(world, sunView(world), nullptr, true);
+    const ShadowMapTarget& shadow = *world.shadowTarget;
+    world.shadowContent.texelsDrawn = 0;
+    drawSunDepth(world, sunView(world), nullptr, TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
 }
 
 void updateShadowMap(World& world)
@@ -173,26 +197,37 @@ void updateShadowMap(World& world)
     const SunView sun = sunView(world);
     const Mat4 sunViewProjection = sun.projection * sun.view;
     ShadowMapContent& content = world.shadowContent;
+    content.texelsDrawn = 0;
     // Only what this frame's pixels can read is worth drawing: a moving sun
     // moves again next frame, and the view may never reach the rest. Not
     // drawing the whole map also takes a tenth of a second off the start.
-    const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
-    if (!content.valid || !mapIsReusable(world, content, sun)) {
+    if (!content.valid) {
         // With nothing on the map current, clearing all of it is the GL's fast
         // clear, which needs no shader compiled on the first frame.
-        drawSunDepth(world, sun, &read, true, content.valid ? ClearFirst::region : ClearFirst::wholeMap);
+        const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
+        const std::vector<TexelRect> region{read};
+        drawSunDepth(world, sun, &region, read, ClearFirst::wholeMap);
+        return;
+    }
+    if (!mapIsReusable(world, content, sun)) {
+        // A moving sun redraws every frame: just the rows the view's outline
+        // crosses, not the rectangle around it.
+        const std::vector<TexelRect> rows = texelRowsThisFrameReads(world, sunViewProjection, rowsPerRedraw);
+        drawSunDepth(world, sun, &rows, largestRectangleInside(rows));
         return;
     }
     // Found before drawing anything, which remembers the present placements.
     const TexelRect changed = changedTexels(world, content, sunViewProjection);
-    if (!changed.empty())
-        drawSunDepth(world, sun, &changed, false);
+    if (!changed.empty()) {
+        const std::vector<TexelRect> patch{changed};
+        drawSunDepth(world, sun, &patch, content.current);
+    }
     // The view turned to texels not drawn yet: draw just those.
+    const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
     if (!content.current.contains(read)) {
         TexelRect grown = content.current;
         grown.include(read);
-        for (const TexelRect& part : partsOutside(grown, content.current))
-            drawSunDepth(world, sun, &part, false);
-        content.current = grown;
+        const std::vector<TexelRect> parts = partsOutside(grown, content.current);
+        drawSunDepth(world, sun, &parts, grown);
     }
 }

@@ -108,7 +108,18 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
             EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
             EXPECT_EQ(drawn.empty(), !view.readsAnything);
 
+            // Then the sun stands still and the view turns onto the whole floor:
+            // what the moving sun's rows left out must not count as drawn.
+            world->camera->view = glm::lookAt(views[2].eye, views[2].target, Vec3(0.0f, 0.0f, 1.0f));
+            world->turboActive = false;
+            renderFrame(*world, 0.02);
+            const std::vector<unsigned char> turned = screen();
+
             shadowPass(*world);
+            world->turboActive = false;
+            renderFrame(*world, 0.02);
+            EXPECT_TRUE(screen() == turned) << "a pixel read a texel the frames after the sun stopped did not draw";
+            world->camera->view = glm::lookAt(view.eye, view.target, Vec3(0.0f, 0.0f, 1.0f));
             world->turboActive = blurred;
             world->viewProjection = blurFrom;
             renderFrame(*world, 0.02);
