@@ -98,16 +98,11 @@ void remember(const World& world, const SunView& sun, const TexelRect& current, 
         content.modelMatrices[i] = world.drawables[i]->modelMatrix;
 }
 
-// What is cleared before the regions are drawn: each region, or the whole map
-// when nothing on it is current.
-enum class ClearFirst { regions, wholeMap };
-
 // Draws the sun's depth into the map: everywhere (no regions), or only inside
 // the regions (each cleared first, then every drawable that reaches into it, a
 // large mesh only with its runs of triangles that do). Afterwards the map
 // counts the texels of current as up to date.
-void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current,
-                  ClearFirst clear = ClearFirst::regions)
+void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
@@ -125,14 +120,13 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
         for (const TexelRect& region : *regions)
             content.texelsDrawn += area(region);
 
-    if (!regions || clear == ClearFirst::wholeMap)
-        glClear(GL_DEPTH_BUFFER_BIT);
-    if (regions)
-        glEnable(GL_SCISSOR_TEST);
     const auto limitTo = [](const TexelRect& region) {
         glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
     };
-    if (regions && clear == ClearFirst::regions) {
+    if (!regions) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
         for (const TexelRect& region : *regions) {
             limitTo(region);
             clearToFarPlane(world);
@@ -202,11 +196,12 @@ void updateShadowMap(World& world)
     // moves again next frame, and the view may never reach the rest. Not
     // drawing the whole map also takes a tenth of a second off the start.
     if (!content.valid) {
-        // With nothing on the map current, clearing all of it is the GL's fast
-        // clear, which needs no shader compiled on the first frame.
+        // Nothing on the map is current: the rest waits for a view that reads
+        // it. Even the GL's fast clear of the whole map writes all 50 million
+        // texels, a start-up's worth of memory traffic for texels nobody reads.
         const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
         const std::vector<TexelRect> region{read};
-        drawSunDepth(world, sun, &region, read, ClearFirst::wholeMap);
+        drawSunDepth(world, sun, &region, read);
         return;
     }
     if (!mapIsReusable(world, content, sun)) {

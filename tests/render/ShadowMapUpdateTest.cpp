@@ -252,8 +252,8 @@ const Change changes[] = {
      true, Redraw::viewReads},
     {"polygon offset changes", nothing, [](World& w, FakeInput&) { w.polygonOffsetFactor += 1.0f; }, true,
      Redraw::viewReads},
-    // Nothing on a stale map is current: its frame clears all of it, then draws what the view reads.
-    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, true,
+    // Nothing on a stale map is current: its frame draws what the view reads, the same depths again.
+    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, false,
      Redraw::viewReads},
 };
 
@@ -330,8 +330,7 @@ TEST_F(ShadowMapUpdateTest, TheHudPiecesDoNotWidenThePatch)
 
 // Depth written by hand into a corner far from the snail stays whatever
 // changes: a frame draws only what its view reads, and the fixture's camera
-// does not read that corner. A map marked stale holds nothing current, so
-// its frame clears all of it at once (the fast clear) before drawing.
+// does not read that corner, not even after the map was marked stale.
 TEST_F(ShadowMapUpdateTest, ACornerNoViewReadsIsNeverRedrawn)
 {
     const TexelRect corner{0, 0, 8, 8};
@@ -342,11 +341,10 @@ TEST_F(ShadowMapUpdateTest, ACornerNoViewReadsIsNeverRedrawn)
         renderFrame(*world, 0.02);
         fillMapDepth(corner, 0.25f);
         change.apply(*world, keys);
-        const bool stale = !world->shadowContent.valid;
         renderFrame(*world, 0.02);
 
         for (float depth : mapDepth(corner))
-            ASSERT_EQ(depth, stale ? 1.0f : 0.25f);
+            ASSERT_EQ(depth, 0.25f);
     }
 }
 
