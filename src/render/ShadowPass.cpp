@@ -13,8 +13,8 @@
 
 namespace {
 
-// Bands a moving sun's redraw is cut into. More follow a slanted outline
-// closer but draw the meshes crossing them once per band.
+// Bands what a frame reads of the map is cut into. More follow a slanted
+// outline closer but draw the meshes crossing them once per band.
 const int rowsPerRedraw = 12;
 
 struct SunView {
@@ -85,10 +85,10 @@ void clearToFarPlane(World& world)
     glUseProgram(0);
 }
 
-void remember(const World& world, const SunView& sun, const TexelRect& current, ShadowMapContent& content)
+// The state the map was drawn from; which of its texels are current is the caller's to say.
+void remember(const World& world, const SunView& sun, ShadowMapContent& content)
 {
     content.valid = true;
-    content.current = current;
     content.lightView = sun.view;
     content.lightProjection = sun.projection;
     content.offsetFactor = world.polygonOffsetFactor;
@@ -100,9 +100,8 @@ void remember(const World& world, const SunView& sun, const TexelRect& current, 
 
 // Draws the sun's depth into the map: everywhere (no regions), or only inside
 // the regions (each cleared first, then every drawable that reaches into it, a
-// large mesh only with its runs of triangles that do). Afterwards the map
-// counts the texels of current as up to date.
-void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current)
+// large mesh only with its runs of triangles that do).
+void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
@@ -174,7 +173,7 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
     glDisable(GL_SCISSOR_TEST);
     shadow.unbindTexture();
     shadow.unbindFramebuffer();
-    remember(world, sun, current, content);
+    remember(world, sun, content);
 }
 
 }  // namespace
@@ -183,7 +182,8 @@ void shadowPass(World& world)
 {
     const ShadowMapTarget& shadow = *world.shadowTarget;
     world.shadowContent.texelsDrawn = 0;
-    drawSunDepth(world, sunView(world), nullptr, TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
+    drawSunDepth(world, sunView(world), nullptr);
+    world.shadowContent.current.set({TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()}});
 }
 
 void updateShadowMap(World& world)
@@ -192,37 +192,26 @@ void updateShadowMap(World& world)
     const Mat4 sunViewProjection = sun.projection * sun.view;
     ShadowMapContent& content = world.shadowContent;
     content.texelsDrawn = 0;
-    // Only what this frame's pixels can read is worth drawing: a moving sun
-    // moves again next frame, and the view may never reach the rest. Not
-    // drawing the whole map also takes a tenth of a second off the start.
-    if (!content.valid) {
-        // Nothing on the map is current: the rest waits for a view that reads
-        // it. Even the GL's fast clear of the whole map writes all 50 million
-        // texels, a start-up's worth of memory traffic for texels nobody reads.
-        const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
-        const std::vector<TexelRect> region{read};
-        drawSunDepth(world, sun, &region, read);
-        return;
-    }
-    if (!mapIsReusable(world, content, sun)) {
-        // A moving sun redraws every frame: just the rows the view's outline
-        // crosses, not the rectangle around it.
-        const std::vector<TexelRect> rows = texelRowsThisFrameReads(world, sunViewProjection, rowsPerRedraw);
-        drawSunDepth(world, sun, &rows, largestRectangleInside(rows));
+    // Only what this frame's pixels can read is worth drawing, band by band
+    // of its view's outline: a moving sun moves again next frame, and the view
+    // may never reach the rest.
+    const std::vector<TexelRect> read = texelRowsThisFrameReads(world, sunViewProjection, rowsPerRedraw);
+    if (!content.valid || !mapIsReusable(world, content, sun)) {
+        // Nothing on the map is current (the first frame, or a new sun): the
+        // bands alone are cleared and drawn. Not the GL's fast clear of the
+        // whole map: it writes all 50 million texels, for texels nobody reads.
+        drawSunDepth(world, sun, &read);
+        content.current.set(read);
         return;
     }
     // Found before drawing anything, which remembers the present placements.
     const TexelRect changed = changedTexels(world, content, sunViewProjection);
     if (!changed.empty()) {
         const std::vector<TexelRect> patch{changed};
-        drawSunDepth(world, sun, &patch, content.current);
+        drawSunDepth(world, sun, &patch);
     }
     // The view turned to texels not drawn yet: draw just those.
-    const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
-    if (!content.current.contains(read)) {
-        TexelRect grown = content.current;
-        grown.include(read);
-        const std::vector<TexelRect> parts = partsOutside(grown, content.current);
-        drawSunDepth(world, sun, &parts, grown);
-    }
+    const std::vector<TexelRect> missing = content.current.grow(read);
+    if (!missing.empty())
+        drawSunDepth(world, sun, &missing);
 }

@@ -125,11 +125,7 @@ protected:
         }
         return d;
     }
-    bool wholeMapCurrent()
-    {
-        const TexelRect& c = world->shadowContent.current;
-        return c.x0 == 0 && c.y0 == 0 && c.x1 == map().mapWidth() && c.y1 == map().mapHeight();
-    }
+    bool wholeMapCurrent() { return world->shadowContent.current.contains({0, 0, map().mapWidth(), map().mapHeight()}); }
 
     std::vector<unsigned char> screen()
     {
@@ -273,14 +269,17 @@ TEST_F(ShadowMapUpdateTest, PatchedMapAndPictureEqualAFullRedraw)
         // A change the map does not show would make the comparison below empty.
         EXPECT_EQ(difference(before, patchedDepth).texels > 0, change.mapChanges);
         // Only the texels the frame made current need to be a full redraw's.
-        const TexelRect current = world->shadowContent.current;
+        const std::vector<TexelRect> current = world->shadowContent.current.rects();
         EXPECT_EQ(wholeMapCurrent(), change.redraw != Redraw::viewReads);
-        const std::vector<float> patchedCurrent = mapDepth(current);
+        std::vector<std::vector<float>> patchedCurrent;
+        for (const TexelRect& r : current)
+            patchedCurrent.push_back(mapDepth(r));
 
         redrawWholeMap();
         renderFrame(*world, 0.02);
         if (change.redraw == Redraw::viewReads)
-            EXPECT_TRUE(sameMap(difference(mapDepth(current), patchedCurrent, current)));
+            for (size_t i = 0; i < current.size(); ++i)
+                EXPECT_TRUE(sameMap(difference(mapDepth(current[i]), patchedCurrent[i], current[i])));
         else
             EXPECT_TRUE(sameMap(difference(mapDepth(), patchedDepth)));
         EXPECT_TRUE(screen() == patchedPicture);
