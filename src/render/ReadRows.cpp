@@ -116,3 +116,27 @@ std::vector<TexelRect> readRows(const std::vector<ReadOutline>& outlines, int ro
     }
     return result;
 }
+
+TexelRect largestRectangleInside(const std::vector<TexelRect>& rows)
+{
+    TexelRect best;
+    long long bestArea = 0;
+    for (size_t first = 0; first < rows.size(); ++first) {
+        int x0 = rows[first].x0;
+        int x1 = rows[first].x1;
+        for (size_t last = first; last < rows.size(); ++last) {
+            if (last > first && rows[last].y0 != rows[last - 1].y1)
+                break;
+            x0 = std::max(x0, rows[last].x0);
+            x1 = std::min(x1, rows[last].x1);
+            if (x0 >= x1)
+                break;
+            const long long area = static_cast<long long>(x1 - x0) * (rows[last].y1 - rows[first].y0);
+            if (area > bestArea) {
+                bestArea = area;
+                best = {x0, rows[first].y0, x1, rows[last].y1};
+            }
+        }
+    }
+    return best;
+}

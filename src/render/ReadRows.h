@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 #include "Math.h"
-#include "render/TexelRect.h"
+#include "render/ShadowMapContent.h"
 
 // Where a camera's pixels can read the sun's map: the view volume cut down to
 // a box and seen from the sun is a convex outline, in texel coordinates. A
@@ -22,3 +22,7 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points);
 // taps). Empty bands are left out; a whole-map outline gives the whole map.
 std::vector<TexelRect> readRows(const std::vector<ReadOutline>& outlines, int rows, float reach, int width,
                                 int height);
+
+// The largest rectangle inside the union of rows that are stacked one on the
+// next, as readRows gives them: what a redraw of those rows leaves current.
+TexelRect largestRectangleInside(const std::vector<TexelRect>& rows);

@@ -5,6 +5,44 @@
 #include <limits>
 #include "drawables/GraficObject.h"
 
+void TexelRect::include(const TexelRect& other)
+{
+    if (other.empty())
+        return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
+bool TexelRect::overlaps(const TexelRect& other) const
+{
+    return !empty() && !other.empty() && x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+}
+
+bool TexelRect::contains(const TexelRect& other) const
+{
+    return other.empty() || (x0 <= other.x0 && y0 <= other.y0 && other.x1 <= x1 && other.y1 <= y1);
+}
+
+std::vector<TexelRect> partsOutside(const TexelRect& outer, const TexelRect& inner)
+{
+    if (inner.empty())
+        return outer.empty() ? std::vector<TexelRect>{} : std::vector<TexelRect>{outer};
+    std::vector<TexelRect> parts;
+    for (const TexelRect& part : {TexelRect{outer.x0, outer.y0, outer.x1, inner.y0},
+                                  TexelRect{outer.x0, inner.y1, outer.x1, outer.y1},
+                                  TexelRect{outer.x0, inner.y0, inner.x0, inner.y1},
+                                  TexelRect{inner.x1, inner.y0, outer.x1, inner.y1}})
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
 namespace {
 
 // The texels around eight points seen through toClip; the whole map when one

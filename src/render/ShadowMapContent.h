@@ -1,11 +1,26 @@
 #pragma once
 #include <vector>
 #include "Math.h"
-#include "render/CurrentTexels.h"
-#include "render/TexelRect.h"
 #include "render/WorldBox.h"
 
 class GraficObject;
+
+// A rectangle of shadow-map texels, [x0, x1) x [y0, y1).
+struct TexelRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    void include(const TexelRect& other);
+    bool overlaps(const TexelRect& other) const;
+    bool contains(const TexelRect& other) const;
+};
+
+// The texels of outer that inner leaves out, as at most four rectangles (below,
+// above, left, right of inner); inner lies within outer.
+std::vector<TexelRect> partsOutside(const TexelRect& outer, const TexelRect& inner);
 
 // What the sun's depth map was last drawn from. Only the player moves in a
 // normal frame, so a frame redraws just the texels it left and entered instead
@@ -19,7 +34,7 @@ struct ShadowMapContent {
     std::vector<Mat4> modelMatrices;  // one per drawable
     // The texels drawn from that state. A frame draws only what its view can
     // read; the rest of the map is out of date until a view reaches it.
-    CurrentTexels current;
+    TexelRect current;
     // Texels the last update cleared and drew, all its regions together: what
     // a frame paid for its map.
     long long texelsDrawn = 0;

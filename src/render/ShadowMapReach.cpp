@@ -216,6 +216,12 @@ std::vector<ReadOutline> outlinesThisFrameReads(World& world, const Mat4& sunVie
 
 }  // namespace
 
+TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection)
+{
+    const std::vector<TexelRect> rows = texelRowsThisFrameReads(world, sunViewProjection, 1);
+    return rows.empty() ? TexelRect{} : rows.front();
+}
+
 std::vector<TexelRect> texelRowsThisFrameReads(World& world, const Mat4& sunViewProjection, int rows)
 {
     const ShadowMapTarget& map = *world.shadowTarget;

@@ -23,5 +23,7 @@ WorldBox meshBox(const GraficObject& drawable);
 WorldBox placedBox(const WorldBox& mesh, const Mat4& model);
 
 // What this frame's pixels can read of the sun's map: the texels that the
-// lit objects' pixels can read, object by object, in rows (see readRows).
+// lit objects' pixels can read, object by object.
+TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection);
+// The same in rows (see readRows): what a frame redraws when the sun has moved.
 std::vector<TexelRect> texelRowsThisFrameReads(World& world, const Mat4& sunViewProjection, int rows);

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Bands what a frame reads of the map is cut into. More follow a slanted
-// outline closer but draw the meshes crossing them once per band.
+// Bands a moving sun's redraw is cut into. More follow a slanted outline
+// closer but draw the meshes crossing them once per band.
 const int rowsPerRedraw = 12;
 
 struct SunView {
@@ -85,10 +85,10 @@ void clearToFarPlane(World& world)
     glUseProgram(0);
 }
 
-// The state the map was drawn from; which of its texels are current is the caller's to say.
-void remember(const World& world, const SunView& sun, ShadowMapContent& content)
+void remember(const World& world, const SunView& sun, const TexelRect& current, ShadowMapContent& content)
 {
     content.valid = true;
+    content.current = current;
     content.lightView = sun.view;
     content.lightProjection = sun.projection;
     content.offsetFactor = world.polygonOffsetFactor;
@@ -98,10 +98,16 @@ void remember(const World& world, const SunView& sun, ShadowMapContent& content)
         content.modelMatrices[i] = world.drawables[i]->modelMatrix;
 }
 
+// What is cleared before the regions are drawn: each region, or the whole map
+// when nothing on it is current.
+enum class ClearFirst { regions, wholeMap };
+
 // Draws the sun's depth into the map: everywhere (no regions), or only inside
 // the regions (each cleared first, then every drawable that reaches into it, a
-// large mesh only with its runs of triangles that do).
-void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions)
+// large mesh only with its runs of triangles that do). Afterwards the map
+// counts the texels of current as up to date.
+void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current,
+                  ClearFirst clear = ClearFirst::regions)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
@@ -119,13 +125,14 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
         for (const TexelRect& region : *regions)
             content.texelsDrawn += area(region);
 
+    if (!regions || clear == ClearFirst::wholeMap)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    if (regions)
+        glEnable(GL_SCISSOR_TEST);
     const auto limitTo = [](const TexelRect& region) {
         glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
     };
-    if (!regions) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    } else {
-        glEnable(GL_SCISSOR_TEST);
+    if (regions && clear == ClearFirst::regions) {
         for (const TexelRect& region : *regions) {
             limitTo(region);
             clearToFarPlane(world);
@@ -173,7 +180,7 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
     glDisable(GL_SCISSOR_TEST);
     shadow.unbindTexture();
     shadow.unbindFramebuffer();
-    remember(world, sun, content);
+    remember(world, sun, current, content);
 }
 
 }  // namespace
@@ -182,8 +189,7 @@ void shadowPass(World& world)
 {
     const ShadowMapTarget& shadow = *world.shadowTarget;
     world.shadowContent.texelsDrawn = 0;
-    drawSunDepth(world, sunView(world), nullptr);
-    world.shadowContent.current.set({TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()}});
+    drawSunDepth(world, sunView(world), nullptr, TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
 }
 
 void updateShadowMap(World& world)
@@ -192,26 +198,36 @@ void updateShadowMap(World& world)
     const Mat4 sunViewProjection = sun.projection * sun.view;
     ShadowMapContent& content = world.shadowContent;
     content.texelsDrawn = 0;
-    // Only what this frame's pixels can read is worth drawing, band by band
-    // of its view's outline: a moving sun moves again next frame, and the view
-    // may never reach the rest.
-    const std::vector<TexelRect> read = texelRowsThisFrameReads(world, sunViewProjection, rowsPerRedraw);
-    if (!content.valid || !mapIsReusable(world, content, sun)) {
-        // Nothing on the map is current (the first frame, or a new sun): the
-        // bands alone are cleared and drawn. Not the GL's fast clear of the
-        // whole map: it writes all 50 million texels, for texels nobody reads.
-        drawSunDepth(world, sun, &read);
-        content.current.set(read);
+    // Only what this frame's pixels can read is worth drawing: a moving sun
+    // moves again next frame, and the view may never reach the rest. Not
+    // drawing the whole map also takes a tenth of a second off the start.
+    if (!content.valid) {
+        // With nothing on the map current, clearing all of it is the GL's fast
+        // clear, which needs no shader compiled on the first frame.
+        const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
+        const std::vector<TexelRect> region{read};
+        drawSunDepth(world, sun, &region, read, ClearFirst::wholeMap);
+        return;
+    }
+    if (!mapIsReusable(world, content, sun)) {
+        // A moving sun redraws every frame: just the rows the view's outline
+        // crosses, not the rectangle around it.
+        const std::vector<TexelRect> rows = texelRowsThisFrameReads(world, sunViewProjection, rowsPerRedraw);
+        drawSunDepth(world, sun, &rows, largestRectangleInside(rows));
         return;
     }
     // Found before drawing anything, which remembers the present placements.
     const TexelRect changed = changedTexels(world, content, sunViewProjection);
     if (!changed.empty()) {
         const std::vector<TexelRect> patch{changed};
-        drawSunDepth(world, sun, &patch);
+        drawSunDepth(world, sun, &patch, content.current);
     }
     // The view turned to texels not drawn yet: draw just those.
-    const std::vector<TexelRect> missing = content.current.grow(read);
-    if (!missing.empty())
-        drawSunDepth(world, sun, &missing);
+    const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
+    if (!content.current.contains(read)) {
+        TexelRect grown = content.current;
+        grown.include(read);
+        const std::vector<TexelRect> parts = partsOutside(grown, content.current);
+        drawSunDepth(world, sun, &parts, grown);
+    }
 }

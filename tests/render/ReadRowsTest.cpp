@@ -55,6 +55,27 @@ TEST(ReadRows, EachRowAsWideAsTheOutlineReachesWithinItAndTheFilterAroundIt)
     }
 }
 
+TEST(ReadRows, WhatARedrawOfTheRowsLeavesCurrentLiesInsideThem)
+{
+    const struct {
+        const char* name;
+        std::vector<TexelRect> rows;
+        TexelRect expected;
+    } cases[] = {
+        // Three rows together, 58 x 81, beat any row alone or all four (31 x 106).
+        {"triangle in four rows",
+         {{97, 97, 203, 124}, {97, 124, 182, 151}, {97, 151, 155, 178}, {97, 178, 128, 203}},
+         {97, 97, 155, 178}},
+        {"rows not stacked are not joined", {{0, 0, 10, 10}, {0, 20, 10, 31}}, {0, 20, 10, 31}},
+        {"rows side by side without overlap", {{0, 0, 10, 10}, {20, 10, 25, 20}}, {0, 0, 10, 10}},
+        {"no rows", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text(largestRectangleInside(c.rows)), text(c.expected));
+    }
+}
+
 TEST(ConvexHull, KeepsTheOutlineCounterClockwiseWithoutInnerOrRepeatedPoints)
 {
     const std::vector<Vec2> hull =

@@ -2,7 +2,6 @@
 // can read. Every other texel is left out of date on purpose; the picture must
 // still be the one a full redraw gives, so no pixel may read such a texel.
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -69,14 +68,6 @@ protected:
         return pixels;
     }
 
-    std::vector<std::vector<float>> mapDepths(const std::vector<TexelRect>& rects)
-    {
-        std::vector<std::vector<float>> depths;
-        for (const TexelRect& r : rects)
-            depths.push_back(mapDepth(r));
-        return depths;
-    }
-
     void turnSun() { world->sunLight->moveView(Vec3(0.0f), glm::angleAxis(glm::radians(-0.07f), Vec3(1, 0, 0))); }
 };
 
@@ -112,9 +103,10 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
             const Mat4 blurFrom = world->viewProjection;
             renderFrame(*world, 0.02);
             const std::vector<unsigned char> partial = screen();
+            const TexelRect drawn = world->shadowContent.current;
             // Texel (0, 0) lies beyond the floor: left out, so the comparison below proves something.
             EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
-            EXPECT_EQ(world->shadowContent.current.empty(), !view.readsAnything);
+            EXPECT_EQ(drawn.empty(), !view.readsAnything);
 
             // Then the sun stands still and the view turns onto the whole floor:
             // what the moving sun's rows left out must not count as drawn.
@@ -155,31 +147,27 @@ TEST_F(ShadowMapReachTest, ATurnedViewAddsTheTexelsItReadsAndNoOthers)
         world->shadowContent.valid = false;
         world->camera->view = glm::lookAt(turn.from.eye, turn.from.target, Vec3(0.0f, 0.0f, 1.0f));
         renderFrame(*world, 0.02);
-        const CurrentTexels first = world->shadowContent.current;
+        const TexelRect first = world->shadowContent.current;
         const TexelRect wholeMap{0, 0, map().mapWidth(), map().mapHeight()};
         ASSERT_EQ(first.empty(), !turn.from.readsAnything);
         ASSERT_FALSE(first.contains(wholeMap)) << "the first frame drew beyond its view";
-        // Everything else counts as out of date: a pixel that reads it turns
-        // dark. It is what growing the first frame's texels to the whole map adds.
-        CurrentTexels everything = first;
-        for (const TexelRect& part : everything.grow({wholeMap}))
+        // Everything else counts as out of date: a pixel that reads it turns dark.
+        for (const TexelRect& part : partsOutside(wholeMap, first))
             poison(part);
 
         renderFrame(*world, 0.02);  // same sun, same view: nothing to draw
         world->camera->view = glm::lookAt(turn.to.eye, turn.to.target, Vec3(0.0f, 0.0f, 1.0f));
         renderFrame(*world, 0.02);
         const std::vector<unsigned char> grown = screen();
-        const std::vector<TexelRect> current = world->shadowContent.current.rects();
-        for (const TexelRect& drawnFirst : first.rects())
-            EXPECT_TRUE(world->shadowContent.current.contains(drawnFirst));
-        EXPECT_FALSE(std::all_of(current.begin(), current.end(), [&](const TexelRect& r) { return first.contains(r); }))
-            << "the turned view reads texels the first did not";
-        const std::vector<std::vector<float>> grownDepth = mapDepths(current);
+        const TexelRect current = world->shadowContent.current;
+        EXPECT_TRUE(current.contains(first));
+        EXPECT_FALSE(first.contains(current)) << "the turned view reads texels the first did not";
+        const std::vector<float> grownDepth = mapDepth(current);
 
         shadowPass(*world);
         renderFrame(*world, 0.02);
         EXPECT_TRUE(screen() == grown) << "a pixel read a texel the frames did not draw";
-        EXPECT_TRUE(mapDepths(current) == grownDepth) << "a texel the frames made current is not a full redraw's";
+        EXPECT_TRUE(mapDepth(current) == grownDepth) << "a texel the frames made current is not a full redraw's";
     }
 }
 
@@ -239,3 +227,38 @@ TEST(TexelsReadThrough, TheViewCutDownToTheBoxAsTheSunSeesIt)
 }
 
 }  // namespace
+
+// What a turned view adds to the map: the parts of the grown rectangle outside
+// the one already drawn, each texel in exactly one part.
+TEST(PartsOutside, CoverTheGrownRectangleLessTheDrawnOneOnce)
+{
+    const TexelRect outer{10, 20, 110, 220};
+    const struct {
+        const char* name;
+        TexelRect inner;
+        size_t parts;
+    } cases[] = {
+        {"nothing drawn yet", TexelRect{}, 1},
+        {"all of it drawn", outer, 0},
+        {"drawn in the middle", TexelRect{40, 60, 80, 100}, 4},
+        {"drawn in the lower left corner", TexelRect{10, 20, 50, 70}, 2},
+        {"drawn along the bottom", TexelRect{10, 20, 110, 30}, 1},
+        {"drawn along the right edge", TexelRect{109, 20, 110, 220}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TexelRect> parts = partsOutside(outer, c.inner);
+        EXPECT_EQ(parts.size(), c.parts);
+        for (int y = outer.y0; y < outer.y1; ++y)
+            for (int x = outer.x0; x < outer.x1; ++x) {
+                const TexelRect texel{x, y, x + 1, y + 1};
+                int covering = c.inner.contains(texel) && !c.inner.empty() ? 1 : 0;
+                for (const TexelRect& part : parts) {
+                    ASSERT_FALSE(part.empty());
+                    ASSERT_TRUE(outer.contains(part));
+                    covering += part.contains(texel) ? 1 : 0;
+                }
+                ASSERT_EQ(covering, 1) << "texel " << x << ", " << y;
+            }
+    }
+}

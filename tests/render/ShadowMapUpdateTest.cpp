@@ -125,7 +125,11 @@ protected:
         }
         return d;
     }
-    bool wholeMapCurrent() { return world->shadowContent.current.contains({0, 0, map().mapWidth(), map().mapHeight()}); }
+    bool wholeMapCurrent()
+    {
+        const TexelRect& c = world->shadowContent.current;
+        return c.x0 == 0 && c.y0 == 0 && c.x1 == map().mapWidth() && c.y1 == map().mapHeight();
+    }
 
     std::vector<unsigned char> screen()
     {
@@ -248,8 +252,8 @@ const Change changes[] = {
      true, Redraw::viewReads},
     {"polygon offset changes", nothing, [](World& w, FakeInput&) { w.polygonOffsetFactor += 1.0f; }, true,
      Redraw::viewReads},
-    // Nothing on a stale map is current: its frame draws what the view reads, the same depths again.
-    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, false,
+    // Nothing on a stale map is current: its frame clears all of it, then draws what the view reads.
+    {"map marked stale", nothing, [](World& w, FakeInput&) { w.shadowContent.valid = false; }, true,
      Redraw::viewReads},
 };
 
@@ -269,17 +273,14 @@ TEST_F(ShadowMapUpdateTest, PatchedMapAndPictureEqualAFullRedraw)
         // A change the map does not show would make the comparison below empty.
         EXPECT_EQ(difference(before, patchedDepth).texels > 0, change.mapChanges);
         // Only the texels the frame made current need to be a full redraw's.
-        const std::vector<TexelRect> current = world->shadowContent.current.rects();
+        const TexelRect current = world->shadowContent.current;
         EXPECT_EQ(wholeMapCurrent(), change.redraw != Redraw::viewReads);
-        std::vector<std::vector<float>> patchedCurrent;
-        for (const TexelRect& r : current)
-            patchedCurrent.push_back(mapDepth(r));
+        const std::vector<float> patchedCurrent = mapDepth(current);
 
         redrawWholeMap();
         renderFrame(*world, 0.02);
         if (change.redraw == Redraw::viewReads)
-            for (size_t i = 0; i < current.size(); ++i)
-                EXPECT_TRUE(sameMap(difference(mapDepth(current[i]), patchedCurrent[i], current[i])));
+            EXPECT_TRUE(sameMap(difference(mapDepth(current), patchedCurrent, current)));
         else
             EXPECT_TRUE(sameMap(difference(mapDepth(), patchedDepth)));
         EXPECT_TRUE(screen() == patchedPicture);
@@ -329,7 +330,8 @@ TEST_F(ShadowMapUpdateTest, TheHudPiecesDoNotWidenThePatch)
 
 // Depth written by hand into a corner far from the snail stays whatever
 // changes: a frame draws only what its view reads, and the fixture's camera
-// does not read that corner, not even after the map was marked stale.
+// does not read that corner. A map marked stale holds nothing current, so
+// its frame clears all of it at once (the fast clear) before drawing.
 TEST_F(ShadowMapUpdateTest, ACornerNoViewReadsIsNeverRedrawn)
 {
     const TexelRect corner{0, 0, 8, 8};
@@ -340,10 +342,11 @@ TEST_F(ShadowMapUpdateTest, ACornerNoViewReadsIsNeverRedrawn)
         renderFrame(*world, 0.02);
         fillMapDepth(corner, 0.25f);
         change.apply(*world, keys);
+        const bool stale = !world->shadowContent.valid;
         renderFrame(*world, 0.02);
 
         for (float depth : mapDepth(corner))
-            ASSERT_EQ(depth, 0.25f);
+            ASSERT_EQ(depth, stale ? 1.0f : 0.25f);
     }
 }
 
