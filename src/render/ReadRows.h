@@ -8,8 +8,8 @@
 // rectangle around a slanted outline holds a third more texels than the
 // outline; a moving sun redraws them all every frame.
 struct ReadOutline {
-    bool wholeMap = false;          // no tight outline: a corner behind the sun
-    std::vector<Vec2> corners;      // convex, counter-clockwise; empty when nothing is read
+    bool wholeMap = false;      // no tight outline: a corner behind the sun
+    std::vector<Vec2> corners;  // convex, counter-clockwise; empty when nothing is read
 };
 
 // The convex hull of points, counter-clockwise, without repeated or collinear
