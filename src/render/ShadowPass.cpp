@@ -203,7 +203,9 @@ void updateShadowMap(World& world)
     // drawing the whole map also takes a tenth of a second off the start.
     if (!content.valid) {
         // With nothing on the map current, clearing all of it is the GL's fast
-        // clear, which needs no shader compiled on the first frame.
+        // clear, which needs no shader compiled on the first frame. It also
+        // touches all of the map's pages now: first touched later, as views
+        // reach them, they would make the game's memory grow while it runs.
         const TexelRect read = texelsThisFrameReads(world, sunViewProjection);
         const std::vector<TexelRect> region{read};
         drawSunDepth(world, sun, &region, read, ClearFirst::wholeMap);
