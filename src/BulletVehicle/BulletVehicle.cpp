@@ -35,6 +35,8 @@ BulletVehicle::BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* s
 
 BulletVehicle::~BulletVehicle()
 {
+    // Its finder may still be reading the track's shape.
+    trackEdges.reset();
     if (dynamicsWorld) {
         for (int i = dynamicsWorld->getNumCollisionObjects() - 1; i >= 0; --i) {
             btCollisionObject* object = dynamicsWorld->getCollisionObjectArray()[i];
@@ -114,7 +116,7 @@ void BulletVehicle::buildTrack()
     btTransform identity;
     identity.setIdentity();
     btRigidBody* track = createRigidBody(0.0f, identity, trackShape);
-    trackEdges = smoothInnerEdges(*trackShape, *track);
+    trackEdges = std::make_unique<InnerEdges>(*trackShape, *track, *dynamicsWorld);
 }
 
 void BulletVehicle::buildChassis()

@@ -6,7 +6,7 @@
 #include <vector>
 
 class GraficObject;
-struct btTriangleInfoMap;
+class InnerEdges;
 
 // The rigid-body world: one static BVH mesh of every collidable scene object,
 // and the snail as a raycast vehicle on four wheels. Physics has y up.
@@ -61,7 +61,7 @@ public:
     btRaycastVehicle::btVehicleTuning vehicleTuning;
     btDefaultVehicleRaycaster* vehicleRaycaster = nullptr;
     btRaycastVehicle* raycastVehicle = nullptr;
-    std::unique_ptr<btTriangleInfoMap> trackEdges;  // which edges of the track mesh are inner ones
+    std::unique_ptr<InnerEdges> trackEdges;  // which edges of the track mesh are inner ones
 
 private:
     // Not among the six excluded objects and no tree ("baum" in its name).

@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <system_error>
 
 namespace {
 
@@ -19,11 +20,37 @@ bool adjustEdgeContact(btManifoldPoint& contact, const btCollisionObjectWrapper*
 
 }  // namespace
 
-std::unique_ptr<btTriangleInfoMap> smoothInnerEdges(btBvhTriangleMeshShape& shape, btCollisionObject& body)
+InnerEdges::InnerEdges(btBvhTriangleMeshShape& shape_, btCollisionObject& body, btDynamicsWorld& world_)
+    : shape(shape_), world(world_)
 {
-    auto edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(&shape, edges.get());
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     gContactAddedCallback = adjustEdgeContact;
-    return edges;
+    // The finder only reads the mesh and its tree, as the main thread's ray
+    // tests do meanwhile, and writes nothing but the map.
+    world.setInternalTickCallback(waitBeforeStep, this, true);
+    try {
+        finder = std::thread([this] { btGenerateInternalEdgeInfo(&shape, &map); });
+    } catch (const std::system_error&) {
+        btGenerateInternalEdgeInfo(&shape, &map);  // no thread to spare: here and now
+    }
+}
+
+InnerEdges::~InnerEdges()
+{
+    wait();
+    if (shape.getTriangleInfoMap() == &map)
+        shape.setTriangleInfoMap(nullptr);
+    if (world.getWorldUserInfo() == this)
+        world.setInternalTickCallback(nullptr, nullptr, true);
+}
+
+void InnerEdges::wait()
+{
+    if (finder.joinable())
+        finder.join();
+}
+
+void InnerEdges::waitBeforeStep(btDynamicsWorld* world, btScalar)
+{
+    static_cast<InnerEdges*>(world->getWorldUserInfo())->wait();
 }
