@@ -24,12 +24,11 @@ void GraficObject::finish(World& world_, ShaderProgram*)
     placement = rotateDegrees(placement, rotation.x, Vec3(1.0f, 0.0f, 0.0f));
     modelMatrix = modelMatrix * glm::scale(placement, size);
 
-    MaterialFile materialFile("Materials/" + materialName + ".material");
+    MaterialFile materialFile(materialPath());
     materialFile.read(material);
-    const std::string& diffuseMap = material.textureNames[1];  // key "td1"
-    if (!diffuseMap.empty()) {
-        texture = world_.textures.get("Textures/" + diffuseMap);
-    }
+    const std::string diffuseMap = diffuseTexturePath(material);
+    if (!diffuseMap.empty())
+        texture = world_.textures.get(diffuseMap);
 
     ObjFile objFile("Objects/" + name + ".obj");
     vertexCount = objFile.vertexCount;

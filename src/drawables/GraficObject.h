@@ -28,6 +28,8 @@ public:
 
     // Reads material, texture and mesh, builds the model matrix and the bounding sphere.
     virtual void finish(World& world, ShaderProgram* program);
+    // The material file finish reads.
+    virtual std::string materialPath() const { return "Materials/" + materialName + ".material"; }
     virtual void render() = 0;
     virtual void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) = 0;
     virtual void renderBlur() = 0;

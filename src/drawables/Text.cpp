@@ -34,8 +34,8 @@ void Text::finish(World& world_, ShaderProgram* program_)
     size = Vec3(drawnSize);
     // Every text draws the shared "char" mesh and material.
     const std::string ownName = name;
-    name = "char";
-    materialName = "char";
+    name = sharedMesh;
+    materialName = sharedMesh;
     try {
         GraficObject::finish(world_, program_);
     } catch (...) {

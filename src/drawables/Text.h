@@ -12,11 +12,14 @@ public:
     static constexpr float glyphAdvance = 0.14f;
     // Every text is drawn at this scale of the "char" mesh.
     static constexpr float drawnSize = 0.6f;
+    // The mesh and material every text draws.
+    static constexpr const char* sharedMesh = "char";
 
     Text(float x, float y, const std::string& name, const std::string& text);
     ~Text() override;
 
     void finish(World& world, ShaderProgram* program) override;
+    std::string materialPath() const override { return "Materials/" + std::string(sharedMesh) + ".material"; }
     void render() override;
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
     void renderBlur() override;

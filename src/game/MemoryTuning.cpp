@@ -32,6 +32,9 @@ HeapWarmUp::HeapWarmUp()
     // would not reach, and the heap is not trimmed back after a free.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // The start-up's helper threads allocate from this heap too, not from arenas of
+    // their own that would keep what they freed beside it.
+    mallopt(M_ARENA_MAX, 1);
 
     // Grow the heap once and ask for huge pages on the new part. The block stays
     // ours until release(), so the toucher writes to no memory the allocator owns.

@@ -1,4 +1,5 @@
 #include "game/WorldConstruction.h"
+#include <algorithm>
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
@@ -7,6 +8,7 @@
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
+#include "scene/MaterialFile.h"
 #include "scene/SceneFile.h"
 
 namespace {
@@ -152,10 +154,26 @@ void checkRequiredItems(const World& world)
             throw item.missingMessage;
 }
 
+std::vector<std::string> texturesInLoadOrder(const World& world)
+{
+    std::vector<std::string> paths;
+    for (const auto& drawable : world.drawables) {
+        Material material;
+        if (!MaterialFile::readQuietly(drawable->materialPath(), material))
+            continue;
+        const std::string path = diffuseTexturePath(material);
+        if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    return paths;
+}
+
 void finishDrawables(World& world)
 {
+    world.textures.prefetch(texturesInLoadOrder(world));
     for (auto& drawable : world.drawables)
         drawable->finish(world, world.programs[programFor(drawable->getName())].get());
+    world.textures.endPrefetch();
 }
 
 void buildPhysics(World& world)

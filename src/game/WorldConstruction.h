@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class World;
 
@@ -26,7 +27,11 @@ void findLights(World& world);
 void reportSunLight(const World& world);
 // Throws the message of the first required object or light that is missing.
 void checkRequiredItems(const World& world);
-// Meshes, materials and textures of every drawable, each with its program.
+// The texture files finishDrawables will load, in the order it loads them;
+// files whose material cannot be read are left to it.
+std::vector<std::string> texturesInLoadOrder(const World& world);
+// Meshes, materials and textures of every drawable, each with its program;
+// the textures are decoded ahead on another thread.
 void finishDrawables(World& world);
 // The static track mesh and the snail's vehicle; hooks up the debug drawer.
 void buildPhysics(World& world);

@@ -34,20 +34,37 @@ std::vector<unsigned char> readFileBytes(const std::string& path)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-// The driver's limit, capped by ours; ours alone when no context answers.
-int largestSideForThisDriver()
-{
-    GLint driverMax = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
-    return driverMax > 0 ? std::min<int>(driverMax, largestTextureSide) : largestTextureSide;
-}
-
 GLint magnificationFilter()
 {
     return textureQualityNearest ? GL_NEAREST : GL_LINEAR;
 }
 
 }  // namespace
+
+int largestTextureSideHere()
+{
+    GLint driverMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverMax);
+    return driverMax > 0 ? std::min<int>(driverMax, largestTextureSide) : largestTextureSide;
+}
+
+bool decodeTextureFile(const std::string& path, int largestSide, DecodedTexture& out)
+{
+    const std::vector<unsigned char> bytes = readFileBytes(path);
+    if (!decodeTga(bytes.data(), bytes.size(), largestSide, out.image))
+        return false;
+    out.storedFormat = storedFormat(out.image);
+    // Made here, not by the driver: llvmpipe would compile a shader for each
+    // pixel format first, a tenth of a second each at start-up.
+    out.mipLevels.clear();
+    for (;;) {
+        const Image& last = out.mipLevels.empty() ? out.image : out.mipLevels.back();
+        if (last.width <= 1 && last.height <= 1)
+            return true;
+        Image half = halfSizeLevel(last);
+        out.mipLevels.push_back(std::move(half));
+    }
+}
 
 GLint storedFormat(const Image& image)
 {
@@ -60,11 +77,24 @@ GLint storedFormat(const Image& image)
     return image.format == GL_RGB ? GL_LUMINANCE : GL_LUMINANCE_ALPHA;
 }
 
-Texture::Texture(const std::string& path) : name(path)
+namespace {
+
+DecodedTexture decodedOrThrow(const std::string& path)
 {
-    std::vector<unsigned char> bytes = readFileBytes(name);
-    if (!decodeTga(bytes.data(), bytes.size(), largestSideForThisDriver(), image))
+    DecodedTexture decoded;
+    if (!decodeTextureFile(path, largestTextureSideHere(), decoded))
         throw std::string("Fehler: Textur " + path + " konnte nicht geladen werden.");
+    return decoded;
+}
+
+}  // namespace
+
+Texture::Texture(const std::string& path) : Texture(path, decodedOrThrow(path)) {}
+
+Texture::Texture(const std::string& path, DecodedTexture decoded)
+    : name(path), image(std::move(decoded.image)), format(decoded.storedFormat),
+      mipLevels(std::move(decoded.mipLevels))
+{
     std::cout << "Textur '" << name << "' geladen" << std::endl;
     loaded = true;
 }
@@ -96,22 +126,18 @@ void Texture::upload()
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The mip levels are made here, not by the driver: llvmpipe would compile
-    // a shader for each pixel format first, a tenth of a second each at start-up.
-    const GLint format = storedFormat(image);
     glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, image.format, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    Image level;
-    for (GLint index = 1; image.width >> (index - 1) > 1 || image.height >> (index - 1) > 1; ++index) {
-        level = halfSizeLevel(index == 1 ? image : level);
-        glTexImage2D(GL_TEXTURE_2D, index, format, level.width, level.height, 0, level.format, GL_UNSIGNED_BYTE,
+    GLint index = 1;
+    for (const Image& level : mipLevels)
+        glTexImage2D(GL_TEXTURE_2D, index++, format, level.width, level.height, 0, level.format, GL_UNSIGNED_BYTE,
                      level.pixels.data());
-    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     unbind();
     uploaded = true;
     // GL keeps its own copy; ours would only double the memory (4 MB for the font).
     std::vector<unsigned char>().swap(image.pixels);
+    std::vector<Image>().swap(mipLevels);
 }
 
 void Texture::bind()

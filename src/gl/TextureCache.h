@@ -2,8 +2,8 @@
 #include <map>
 #include <memory>
 #include <string>
-
-class Texture;
+#include <vector>
+#include "gl/TexturePrefetch.h"
 
 // One uploaded texture per file, shared by every object that names it: the
 // seven texts all draw the 1024 x 1024 font, the four HUD pieces one sheet.
@@ -15,6 +15,12 @@ public:
     // Throws what reading the file throws; nothing is kept then.
     std::shared_ptr<Texture> get(const std::string& path);
 
+    // The files get will be asked for first, in that order, start decoding on
+    // another thread; see TexturePrefetch. Ends any prefetch before it.
+    void prefetch(std::vector<std::string> paths);
+    void endPrefetch() { ahead.reset(); }
+
 private:
     std::map<std::string, std::weak_ptr<Texture>> loaded;
+    std::unique_ptr<TexturePrefetch> ahead;
 };

@@ -5,7 +5,8 @@
 AttribFile::AttribFile(const std::string& path_, const char* openingMessage) : path(path_)
 {
     // Printed before opening, so a missing file still shows its path.
-    std::cout << openingMessage << path << std::endl;
+    if (openingMessage)
+        std::cout << openingMessage << path << std::endl;
     stream.open(path, std::ios::in | std::ios::binary);
     if (!stream.is_open())
         throw "Unable to open file";

@@ -11,6 +11,7 @@
 // when the message names the file).
 class AttribFile {
 public:
+    // Says openingMessage and the path on the console first, unless it is null.
     AttribFile(const std::string& path, const char* openingMessage);
     virtual ~AttribFile();
     AttribFile(const AttribFile&) = delete;

@@ -10,3 +10,10 @@ struct Material {
     // keys "ta", "td1", "td2", "ts", "tn", "tl"; only "td1" (the diffuse map) is loaded
     std::array<std::string, 6> textureNames;
 };
+
+// The file of the diffuse map, the one texture loaded; empty when there is none.
+inline std::string diffuseTexturePath(const Material& material)
+{
+    const std::string& name = material.textureNames[1];
+    return name.empty() ? std::string() : "Textures/" + name;
+}

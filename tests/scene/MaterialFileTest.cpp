@@ -29,6 +29,29 @@ TEST(MaterialFile, ReadsEveryKey)
     EXPECT_EQ(captured.stdoutText(), "Open Material: " + path + "\nreading Material: " + path + "\n");
 }
 
+// Looking ahead at a level's textures must not add lines to its console.
+TEST(MaterialFile, ReadsQuietlyWhatReadGivesAndFailsQuietlyOnMissingFiles)
+{
+    TempDir dir;
+    const std::string path = dir.write("m.material", "c 1 0 0 1\r\ntd1 stone.tga\r\n");
+    Material loud, quiet;
+    {
+        CaptureStreams captured;
+        MaterialFile(path).read(loud);
+    }
+    CaptureStreams captured;
+    EXPECT_TRUE(MaterialFile::readQuietly(path, quiet));
+    EXPECT_EQ(quiet.color, loud.color);
+    EXPECT_EQ(quiet.textureNames, loud.textureNames);
+    EXPECT_EQ(diffuseTexturePath(quiet), "Textures/stone.tga");
+    Material none;
+    EXPECT_FALSE(MaterialFile::readQuietly(dir.path.string() + "/missing.material", none));
+    EXPECT_FALSE(MaterialFile::readQuietly(dir.write("empty.material", ""), none));
+    EXPECT_EQ(diffuseTexturePath(none), "");
+    EXPECT_EQ(captured.stdoutText(), "");
+    EXPECT_EQ(captured.stderrText(), "");
+}
+
 // Every destination is reset before its lookup, so stale values never survive.
 TEST(MaterialFile, MissingKeysGiveZerosAndEmptyNames)
 {

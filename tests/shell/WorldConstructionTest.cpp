@@ -12,6 +12,7 @@
 #include "support/CaptureStreams.h"
 #include "game/HudTexts.h"
 #include "game/TestWorld.h"
+#include "game/WorldConstruction.h"
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
 #include "support/MatrixNear.h"
@@ -274,6 +275,32 @@ public:
         camera = ownedCamera.get();
     }
 };
+
+// The textures decoded ahead must be the ones the world then loads, in its
+// order: the look-ahead stops at the first that differs, and gains nothing.
+TEST_F(WorldConstructionTest, DecodesAheadTheShippedLevelsTexturesInTheOrderItLoadsThem)
+{
+    ScopedChdir inRepo(KR_SOURCE_DIR);
+    CaptureStreams streams;
+    BareWorld unfinished;
+    readScene(unfinished, "Scene/track1.scene");
+    appendHudTexts(unfinished);
+    const std::vector<std::string> ahead = texturesInLoadOrder(unfinished);
+
+    World world("Scene/track1.scene", 4.0f / 3.0f);
+    std::vector<std::string> loaded;  // each file where its first load line names it
+    std::istringstream lines(streams.stdoutText());
+    const std::string loadLine = "Textur '";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(loadLine, 0) != 0)
+            continue;
+        const std::string path = line.substr(loadLine.size(), line.find('\'', loadLine.size()) - loadLine.size());
+        if (std::find(loaded.begin(), loaded.end(), path) == loaded.end())
+            loaded.push_back(path);
+    }
+    EXPECT_GE(loaded.size(), 10u);
+    EXPECT_EQ(ahead, loaded);
+}
 
 TEST(InitViewTest, LooksAlongTheRotatedAxisFromTheCameraPosition)
 {
