@@ -1,8 +1,8 @@
 #include "gl/TexturePrefetch.h"
 #include <system_error>
 
-TexturePrefetch::TexturePrefetch(std::vector<std::string> paths_, int largestSide_)
-    : paths(std::move(paths_)), largestSide(largestSide_)
+TexturePrefetch::TexturePrefetch(std::vector<std::string> paths_, int largestSide_, std::size_t aheadBytes_)
+    : paths(std::move(paths_)), largestSide(largestSide_), aheadBytes(aheadBytes_)
 {
     try {
         decoder = std::thread([this] { decodeInOrder(); });
@@ -22,19 +22,31 @@ TexturePrefetch::~TexturePrefetch()
         decoder.join();
 }
 
+namespace {
+
+std::size_t pixelBytes(const DecodedTexture& texture)
+{
+    std::size_t bytes = texture.image.pixels.size();
+    for (const Image& level : texture.mipLevels)
+        bytes += level.pixels.size();
+    return bytes;
+}
+
+}  // namespace
+
 void TexturePrefetch::decodeInOrder()
 {
     for (const std::string& path : paths) {
-        DecodedTexture decoded;
-        const bool well = decodeTextureFile(path, largestSide, decoded);
+        Decoded decoded;
+        decoded.well = decodeTextureFile(path, largestSide, decoded.texture);
+        decoded.bytes = pixelBytes(decoded.texture);
         std::unique_lock<std::mutex> lock(mutex);
         if (stopped)
             return;
-        waiting = std::move(decoded);
-        decodedWell = well;
-        handedOver = true;
+        readyBytes += decoded.bytes;
+        ready.push_back(std::move(decoded));
         changed.notify_all();
-        changed.wait(lock, [this] { return stopped || !handedOver; });
+        changed.wait(lock, [this] { return stopped || readyBytes < aheadBytes; });
         if (stopped)
             return;
     }
@@ -48,10 +60,13 @@ bool TexturePrefetch::take(const std::string& path, DecodedTexture& out)
         changed.notify_all();
         return false;
     }
-    changed.wait(lock, [this] { return handedOver; });
+    changed.wait(lock, [this] { return !ready.empty(); });
     ++next;
-    handedOver = false;
-    out = std::move(waiting);
+    Decoded& front = ready.front();
+    const bool well = front.well;
+    out = std::move(front.texture);
+    readyBytes -= front.bytes;
+    ready.pop_front();
     changed.notify_all();
-    return decodedWell;
+    return well;
 }
