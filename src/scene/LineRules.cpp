@@ -1,9 +1,11 @@
 #include "scene/LineRules.h"
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -15,6 +17,43 @@ std::istringstream& extractionStream(std::string_view text)
     stream.str(std::string(text));
     stream.clear();
     return stream;
+}
+
+// Digits with an optional minus before them and, where a fraction is allowed,
+// a point and more digits after them: the forms the level generator writes.
+bool isPlainDecimal(std::string_view text, bool fraction)
+{
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const size_t first = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at > first;
+    };
+    if (!digits())
+        return false;
+    if (fraction && at < text.size() && text[at] == '.') {
+        ++at;
+        if (!digits())
+            return false;
+    }
+    return at == text.size();
+}
+
+// A plain decimal read directly. The stream would take the same characters and
+// round them to the same value (both round correctly), at ten times the cost;
+// every other form, and a value out of range, is still the stream's to judge.
+template <typename Number>
+bool readPlainDecimal(std::string_view text, Number& out)
+{
+    if (!isPlainDecimal(text, std::is_floating_point_v<Number>))
+        return false;
+    Number value{};
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return false;
+    out = value;
+    return true;
 }
 
 }  // namespace
@@ -63,10 +102,12 @@ std::string_view firstWord(std::string_view line, size_t pos)
 
 bool extractNumber(std::string_view text, double& out)
 {
-    std::istringstream& stream = extractionStream(text);
     double value = 0.0;
-    if (!(stream >> value))
-        return false;
+    if (!readPlainDecimal(text, value)) {
+        std::istringstream& stream = extractionStream(text);
+        if (!(stream >> value))
+            return false;
+    }
     // Converting a double beyond the float range to float is undefined.
     if (std::fabs(value) > FLT_MAX)
         return false;
@@ -76,6 +117,8 @@ bool extractNumber(std::string_view text, double& out)
 
 bool extractInteger(std::string_view text, int32_t& out)
 {
+    if (readPlainDecimal(text, out))
+        return true;
     std::istringstream& stream = extractionStream(text);
     int32_t value = 0;
     if (!(stream >> value))

@@ -1,5 +1,6 @@
 #include "scene/ObjFile.h"
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <limits>
 #include "scene/LineRules.h"
@@ -118,19 +119,45 @@ void ObjFile::read(std::vector<Vec3>& positions, std::vector<Vec3>& normals,
     growTo(uvs, uvCount);
     growTo(faces, faceCount);
 
-    // One pass per kind, each storing in file order. The bound only matters if
-    // the file grew since it was counted.
-    auto pass = [&](LineKind wanted, auto& array, auto readLine) {
-        size_t next = 0;
-        scan([&](std::string_view line) {
-            if (kindOf(line) == wanted && next < array.size())
-                array[next++] = readLine(line);
-        });
+    // One pass stores every kind in file order. A faulty line ends the reading
+    // of its kind only; the faults are then reported kind by kind, the first of
+    // each, as separate passes per kind would meet them. The bounds only matter
+    // if the file grew since it was counted.
+    constexpr int kinds = 4;
+    size_t next[kinds] = {0, 0, 0, 0};
+    std::exception_ptr fault[kinds];
+    const auto store = [&](LineKind kind, auto& array, auto readLine, std::string_view line) {
+        const int k = static_cast<int>(kind);
+        if (fault[k] || next[k] >= array.size())
+            return;
+        try {
+            array[next[k]] = readLine(line);
+            ++next[k];
+        } catch (...) {
+            fault[k] = std::current_exception();
+        }
     };
-    pass(LineKind::Position, positions, [](std::string_view line) { return readVector<3>(line, positionLine); });
-    pass(LineKind::Normal, normals, [](std::string_view line) { return readVector<3>(line, normalLine); });
-    pass(LineKind::Uv, uvs, [](std::string_view line) { return readVector<2>(line, uvLine); });
-    pass(LineKind::Face, faces, readFace);
+    scan([&](std::string_view line) {
+        switch (kindOf(line)) {
+        case LineKind::Position:
+            store(LineKind::Position, positions, [](std::string_view l) { return readVector<3>(l, positionLine); }, line);
+            break;
+        case LineKind::Normal:
+            store(LineKind::Normal, normals, [](std::string_view l) { return readVector<3>(l, normalLine); }, line);
+            break;
+        case LineKind::Uv:
+            store(LineKind::Uv, uvs, [](std::string_view l) { return readVector<2>(l, uvLine); }, line);
+            break;
+        case LineKind::Face:
+            store(LineKind::Face, faces, readFace, line);
+            break;
+        case LineKind::Other:
+            break;
+        }
+    });
+    for (const std::exception_ptr& kindFault : fault)
+        if (kindFault)
+            std::rethrow_exception(kindFault);
 
     checkFaceIndices(faces);
 }

@@ -119,6 +119,11 @@ TEST(ObjFile, MalformedLinesThrowTheirKindsMessage)
         {"corner with position and uv", valid + "f 1/1 1/1 1/1\r\n", "Could not read Part of Face"},
         {"empty uv index", valid + "f 1//1 1//1 1//1\r\n", "Unable to read Value"},
         {"index beyond 32 bits", valid + "f 1/1/1 1/1/1 1/1/4294967297\r\n", "Unable to read Value"},
+        // Faults of several kinds: positions first, then normals, uvs and faces,
+        // wherever their lines stand.
+        {"a bad normal before a bad position", "vn 1 2\r\nv 1 2\r\n", "Could not read Vertex"},
+        {"a bad face before a bad uv", valid + "f 1/1\r\nvt 1\r\n", "Could not read Uv"},
+        {"a bad face before a bad normal", valid + "f 1\r\nvn x 1 2\r\n", "Unable to read Value"},
     };
     TempDir dir;
     for (const auto& c : cases) {
