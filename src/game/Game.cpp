@@ -174,7 +174,8 @@ void drawFrame()
         glfwWaitEventsTimeout(minimisedWaitSeconds);
         return;
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // renderFrame clears the window once the sun's map is drawn; a clear before
+    // that would only be written over.
     renderFrame();
     glfwSwapBuffers(window);
     // GLFW 3 does not poll inside the swap; the key callback and the close

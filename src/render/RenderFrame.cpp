@@ -12,6 +12,7 @@
 #include "game/World.h"
 #include "input/KeyLayout.h"
 #include "gl/MotionBlurTarget.h"
+#include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
@@ -130,7 +131,10 @@ void renderFrame(World& world, double frameTime)
     int drawnObjectCount = 0;
     pollPolygonOffsetKeys(world);
     updateShadowMap(world);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The blur's quad covers the whole window, and the depth is cleared after it.
+    const bool blurCoversWindow = world.turboActive && world.programs[World::MotionBlur]->getProgramId() != 0;
+    if (!blurCoversWindow)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

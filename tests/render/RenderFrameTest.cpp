@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <set>
+#include <vector>
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
 #include "game/RenderOptions.h"
@@ -124,6 +125,44 @@ Mat4 uniformMatrix(GLuint program, const char* name)
     Mat4 m(0.0f);
     glGetUniformfv(program, glGetUniformLocation(program, name), glm::value_ptr(m));
     return m;
+}
+
+// The window is cleared only where the blur does not cover it: what a frame
+// leaves must never show through the next.
+TEST_F(RenderFrameTest, NoFrameLetsTheWindowsOldContentShowThrough)
+{
+    const auto magentaPixels = [] {
+        std::vector<unsigned char> pixels(1024 * 768 * 4);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            count += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255;
+        return count;
+    };
+    const auto fillWithMagenta = [] {
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+    };
+    struct Case {
+        const char* name;
+        bool blurred;
+        bool blurProgramBroken;
+    };
+    for (const Case& c : {Case{"plain", false, false}, Case{"blurred", true, false},
+                          Case{"blurred without a blur program", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.blurProgramBroken) {
+            CaptureStreams quiet;
+            world->programs[World::MotionBlur] = std::make_unique<ShaderProgram>("Shader/none");
+        }
+        ASSERT_EQ(world->programs[World::MotionBlur]->getProgramId() == 0, c.blurProgramBroken);
+        fillWithMagenta();
+        ASSERT_GT(magentaPixels(), 0);
+        world->turboActive = c.blurred;
+        renderFrame(*world, 0.02);
+        EXPECT_EQ(magentaPixels(), 0);
+    }
 }
 
 TEST_F(RenderFrameTest, BlurUsesThePreviousFramesViewProjection)
