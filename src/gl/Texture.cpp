@@ -39,6 +39,14 @@ GLint magnificationFilter()
     return textureQualityNearest ? GL_NEAREST : GL_LINEAR;
 }
 
+DecodedTexture decodedOrThrow(const std::string& path)
+{
+    DecodedTexture decoded;
+    if (!decodeTextureFile(path, largestTextureSideHere(), decoded))
+        throw std::string("Fehler: Textur " + path + " konnte nicht geladen werden.");
+    return decoded;
+}
+
 }  // namespace
 
 int largestTextureSideHere()
@@ -76,18 +84,6 @@ GLint storedFormat(const Image& image)
             return static_cast<GLint>(image.format);
     return image.format == GL_RGB ? GL_LUMINANCE : GL_LUMINANCE_ALPHA;
 }
-
-namespace {
-
-DecodedTexture decodedOrThrow(const std::string& path)
-{
-    DecodedTexture decoded;
-    if (!decodeTextureFile(path, largestTextureSideHere(), decoded))
-        throw std::string("Fehler: Textur " + path + " konnte nicht geladen werden.");
-    return decoded;
-}
-
-}  // namespace
 
 Texture::Texture(const std::string& path) : Texture(path, decodedOrThrow(path)) {}
 

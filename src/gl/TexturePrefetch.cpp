@@ -1,6 +1,18 @@
 #include "gl/TexturePrefetch.h"
 #include <system_error>
 
+namespace {
+
+std::size_t pixelBytes(const DecodedTexture& texture)
+{
+    std::size_t bytes = texture.image.pixels.size();
+    for (const Image& level : texture.mipLevels)
+        bytes += level.pixels.size();
+    return bytes;
+}
+
+}  // namespace
+
 TexturePrefetch::TexturePrefetch(std::vector<std::string> paths_, int largestSide_, std::size_t aheadBytes_)
     : paths(std::move(paths_)), largestSide(largestSide_), aheadBytes(aheadBytes_)
 {
@@ -21,18 +33,6 @@ TexturePrefetch::~TexturePrefetch()
     if (decoder.joinable())
         decoder.join();
 }
-
-namespace {
-
-std::size_t pixelBytes(const DecodedTexture& texture)
-{
-    std::size_t bytes = texture.image.pixels.size();
-    for (const Image& level : texture.mipLevels)
-        bytes += level.pixels.size();
-    return bytes;
-}
-
-}  // namespace
 
 void TexturePrefetch::decodeInOrder()
 {
