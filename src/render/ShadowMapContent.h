@@ -38,8 +38,13 @@ struct ShadowMapContent {
     // Texels the last update cleared and drew, all its regions together: what
     // a frame paid for its map.
     long long texelsDrawn = 0;
+    std::vector<TexelRect> regionsDrawn;  // those regions themselves
     std::vector<WorldBox> meshBoxes;  // one per drawable, in its own coordinates, made once
     std::vector<std::vector<WorldBox>> runBoxes;  // per drawable, its triangle runs' boxes, made once
+    // The flat mesh drawn first in place of a clear (see FlatCover.h), found
+    // with the run boxes; -1 when the level has none.
+    int coverIndex = -1;
+    std::vector<Vec3> coverOutline;  // in the cover's own coordinates
 };
 
 // The texels of a width x height map that the object, placed by model, can

@@ -6,6 +6,7 @@
 #include "game/World.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
+#include "render/FlatCover.h"
 #include "render/FramePasses.h"
 #include "render/ShadowMapContent.h"
 #include "render/ShadowMapReach.h"
@@ -98,6 +99,31 @@ void remember(const World& world, const SunView& sun, const TexelRect& current, 
         content.modelMatrices[i] = world.drawables[i]->modelMatrix;
 }
 
+// What the partial redraws need of the meshes, found once: each mesh's runs
+// of triangles, and the largest flat cover among the plain scene meshes.
+void findMeshParts(const World& world, ShadowMapContent& content)
+{
+    content.runBoxes.clear();
+    content.coverIndex = -1;
+    content.coverOutline.clear();
+    float coverArea = 0.0f;
+    for (size_t i = 0; i < world.drawables.size(); ++i) {
+        const GraficObject& drawable = *world.drawables[i];
+        content.runBoxes.push_back(triangleRunBoxes(drawable));
+        if (typeid(drawable) != typeid(PhongShaded) || !drawable.castsShadow())
+            continue;
+        std::vector<Vec3> outline = tiledConvexOutline(drawable.vertices, drawable.faces);
+        float area = 0.0f;
+        for (size_t k = 2; k < outline.size(); ++k)
+            area += glm::length(glm::cross(outline[k - 1] - outline[0], outline[k] - outline[0])) / 2.0f;
+        if (area > coverArea) {
+            coverArea = area;
+            content.coverIndex = static_cast<int>(i);
+            content.coverOutline = std::move(outline);
+        }
+    }
+}
+
 // What is cleared before the regions are drawn: each region, or the whole map
 // when nothing on it is current.
 enum class ClearFirst { regions, wholeMap };
@@ -118,12 +144,18 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 
     ShadowMapContent& content = world.shadowContent;
-    const auto area = [](const TexelRect& r) { return static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0); };
-    if (!regions)
-        content.texelsDrawn += area(TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
-    else
-        for (const TexelRect& region : *regions)
-            content.texelsDrawn += area(region);
+    const std::vector<TexelRect> wholeMap{{0, 0, shadow.mapWidth(), shadow.mapHeight()}};
+    for (const TexelRect& region : regions ? *regions : wholeMap) {
+        content.texelsDrawn += static_cast<long long>(region.x1 - region.x0) * (region.y1 - region.y0);
+        content.regionsDrawn.push_back(region);
+    }
+
+    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    const Mat4 lightViewProjection = sun.projection * sun.view;
+    const int width = shadow.mapWidth();
+    const int height = shadow.mapHeight();
+    if (content.runBoxes.size() != world.drawables.size())
+        findMeshParts(world, content);
 
     if (!regions || clear == ClearFirst::wholeMap)
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -132,30 +164,29 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
     const auto limitTo = [](const TexelRect& region) {
         glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
     };
+    // Where the cover lies, it is drawn first over whatever the map held, so
+    // only the texels beyond it need the clear.
+    const bool coverFirst = regions && clear == ClearFirst::regions && content.coverIndex >= 0;
     if (regions && clear == ClearFirst::regions) {
+        std::vector<Vec2> cover;
+        if (coverFirst)
+            cover = coverInMap(content.coverOutline, world.drawables[content.coverIndex]->modelMatrix,
+                               lightViewProjection, width, height);
         for (const TexelRect& region : *regions) {
-            limitTo(region);
-            clearToFarPlane(world);
+            for (const TexelRect& part : partsBeyondCover(region, cover)) {
+                limitTo(part);
+                clearToFarPlane(world);
+            }
         }
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(world.polygonOffsetFactor, world.polygonOffsetUnits);
 
-    ShaderProgram* program = world.programs[World::Shadowmap].get();
-    const Mat4 lightViewProjection = sun.projection * sun.view;
-    std::vector<std::vector<WorldBox>>& runBoxes = content.runBoxes;
-    if (runBoxes.size() != world.drawables.size()) {
-        runBoxes.clear();
-        for (const auto& drawable : world.drawables)
-            runBoxes.push_back(triangleRunBoxes(*drawable));
-    }
-    const int width = shadow.mapWidth();
-    const int height = shadow.mapHeight();
-    for (size_t i = 0; i < world.drawables.size(); ++i) {
+    const auto drawDepth = [&](size_t i) {
         GraficObject& drawable = *world.drawables[i];
         if (!regions) {
             drawable.renderDepth(program, sun.view, sun.projection);
-            continue;
+            return;
         }
         const TexelRect reach = lightSpaceRect(drawable, drawable.modelMatrix, lightViewProjection, width, height);
         for (const TexelRect& region : *regions) {
@@ -165,7 +196,7 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
             // A plain scene mesh reaching beyond the region draws only its runs
             // inside it (other kinds draw their depth their own way).
             if (!region.contains(reach) && typeid(drawable) == typeid(PhongShaded)) {
-                const std::vector<VertexRange> ranges = runsReaching(runBoxes[i], drawable.drawCount,
+                const std::vector<VertexRange> ranges = runsReaching(content.runBoxes[i], drawable.drawCount,
                                                                      drawable.modelMatrix, lightViewProjection,
                                                                      region, width, height);
                 if (!ranges.empty())
@@ -174,7 +205,17 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
             }
             drawable.renderDepth(program, sun.view, sun.projection);
         }
+    };
+    const size_t cover = coverFirst ? static_cast<size_t>(content.coverIndex) : world.drawables.size();
+    if (coverFirst) {
+        // Its depth replaces the far plane, and nothing is drawn before it.
+        glDepthFunc(GL_ALWAYS);
+        drawDepth(cover);
+        glDepthFunc(GL_LESS);
     }
+    for (size_t i = 0; i < world.drawables.size(); ++i)
+        if (i != cover)
+            drawDepth(i);
 
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
@@ -189,6 +230,7 @@ void shadowPass(World& world)
 {
     const ShadowMapTarget& shadow = *world.shadowTarget;
     world.shadowContent.texelsDrawn = 0;
+    world.shadowContent.regionsDrawn.clear();
     drawSunDepth(world, sunView(world), nullptr, TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
 }
 
@@ -198,6 +240,7 @@ void updateShadowMap(World& world)
     const Mat4 sunViewProjection = sun.projection * sun.view;
     ShadowMapContent& content = world.shadowContent;
     content.texelsDrawn = 0;
+    content.regionsDrawn.clear();
     // Only what this frame's pixels can read is worth drawing: a moving sun
     // moves again next frame, and the view may never reach the rest. Not
     // drawing the whole map also takes a tenth of a second off the start.

@@ -7,6 +7,7 @@
 
 #include "LevelLayout.h"
 #include "game/HudTexts.h"
+#include "render/FlatCover.h"
 #include "level/LoadedLevel.h"
 
 using namespace level;
@@ -73,6 +74,23 @@ TEST(LevelGeometry, SunShadowFrustumCoversEverythingDrivable)
                 ADD_FAILURE() << "outside the sun's frustum: " << ground.x << " " << ground.y << " " << ground.z;
         }
     EXPECT_EQ(outside, 0);
+}
+
+// A redraw of part of the sun's map draws the sea first instead of clearing
+// what lies under it; a sea with a gap or a bend would cost the clear again.
+TEST(LevelGeometry, TheSeaTilesAnOutlineAroundEverythingDrivable)
+{
+    const GraficObject& sea = *shipped().find("meer");
+    const std::vector<Vec3> outline = tiledConvexOutline(sea.vertices, sea.faces);
+    ASSERT_GE(outline.size(), 3u) << "the sea is not one flat tiling of its outline";
+    for (const Vec3& p : drivablePoints()) {
+        int leftOf = 0;  // the edges p lies left of; inside: all or none, whichever way the outline runs
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Vec2 a(outline[i]), b(outline[(i + 1) % outline.size()]);
+            leftOf += (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) > 0.0f;
+        }
+        ASSERT_TRUE(leftOf == 0 || leftOf == int(outline.size())) << "beyond the sea: " << p.x << " " << p.y;
+    }
 }
 
 TEST(LevelGeometry, SkyBoxSurroundsTheLevelWithinTheFarPlane)

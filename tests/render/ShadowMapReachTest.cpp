@@ -104,6 +104,13 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
             renderFrame(*world, 0.02);
             const std::vector<unsigned char> partial = screen();
             const TexelRect drawn = world->shadowContent.current;
+            // Every texel of the rows the moving sun redrew, beyond the floor
+            // too, where the floor drawn first in place of a clear leaves the
+            // clear to do.
+            const std::vector<TexelRect> rows = world->shadowContent.regionsDrawn;
+            std::vector<std::vector<float>> rowDepths;
+            for (const TexelRect& row : rows)
+                rowDepths.push_back(mapDepth(row));
             // Texel (0, 0) lies beyond the floor: left out, so the comparison below proves something.
             EXPECT_EQ(mapDepthAt(0, 0), 0.0f);
             EXPECT_EQ(drawn.empty(), !view.readsAnything);
@@ -116,6 +123,8 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
             const std::vector<unsigned char> turned = screen();
 
             shadowPass(*world);
+            for (size_t k = 0; k < rows.size(); ++k)
+                EXPECT_TRUE(mapDepth(rows[k]) == rowDepths[k]) << "row " << k << " is not a full redraw's";
             world->turboActive = false;
             renderFrame(*world, 0.02);
             EXPECT_TRUE(screen() == turned) << "a pixel read a texel the frames after the sun stopped did not draw";
