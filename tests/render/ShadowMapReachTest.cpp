@@ -138,6 +138,48 @@ TEST_F(ShadowMapReachTest, AMovingSunRedrawsWhatTheViewReadsAndThePictureIsAFull
     }
 }
 
+// Around the whole day the floor is drawn first in place of the rows' clear:
+// from above, edge-on, from below, and with the sun pulled so close or pushed
+// so far that its near or far plane cuts the floor. Each row of a moving sun
+// must hold a full redraw's depth in every texel, beyond the floor's edge
+// too, over a map where every texel was wrong.
+TEST_F(ShadowMapReachTest, TheFloorDrawnFirstLeavesNoTexelOfTheRowsWrongAllDayLong)
+{
+    world->camera->view = glm::lookAt(views[2].eye, views[2].target, Vec3(0.0f, 0.0f, 1.0f));
+    world->viewProjection = world->camera->projection * world->camera->view;
+    struct Sun {
+        float hour;  // degrees turned about the x axis
+        float pull;  // units the scene moves towards the sun's eye
+    };
+    std::vector<Sun> suns;
+    for (float hour = 0.0f; hour < 360.0f; hour += 22.5f)
+        suns.push_back({hour, 0.0f});
+    for (float hour : {0.0f, 45.0f, 112.5f, 180.0f, 292.5f})
+        for (float pull : {20.0f, -160.0f})  // the floor lies 69 to 155 units from the sun
+            suns.push_back({hour, pull});
+    int rowsCompared = 0;
+    for (const Sun& sun : suns) {
+        SCOPED_TRACE("sun turned by " + std::to_string(sun.hour) + " degrees, pulled by " + std::to_string(sun.pull));
+        world->sunLight->computeMatrices(4.0f / 3.0f);
+        world->sunLight->moveView(Vec3(0.0f, 0.0f, sun.pull), glm::angleAxis(glm::radians(-sun.hour), Vec3(1, 0, 0)));
+        world->shadowContent.valid = false;
+        renderFrame(*world, 0.02);
+        poisonMap();
+        turnSun();
+        renderFrame(*world, 0.02);
+        ASSERT_GE(world->shadowContent.coverIndex, 0) << "the floor is not taken for a cover";
+        const std::vector<TexelRect> rows = world->shadowContent.regionsDrawn;
+        std::vector<std::vector<float>> depths;
+        for (const TexelRect& row : rows)
+            depths.push_back(mapDepth(row));
+        shadowPass(*world);
+        for (size_t k = 0; k < rows.size(); ++k, ++rowsCompared)
+            EXPECT_TRUE(mapDepth(rows[k]) == depths[k]) << "row " << k << " is not a full redraw's";
+    }
+    EXPECT_GT(rowsCompared, 200);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A view that turns to texels not drawn yet gets just those added, and the
 // picture is a full redraw's. The first frame draws only what its view reads.
 TEST_F(ShadowMapReachTest, ATurnedViewAddsTheTexelsItReadsAndNoOthers)
