@@ -102,7 +102,7 @@ void insideOnRow(const std::vector<Vec2>& polygon, double rowCentre, double marg
         else if (dy > 0.0)
             high = std::min(high, double(a.x) - bound / dy);
         else if (bound > 0.0)
-            high = low - 1.0;  // the row lies beyond a level edge
+            high = low - 1.0;  // the row lies beyond a horizontal edge
     }
 }
 

@@ -165,8 +165,10 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
         glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
     };
     // Where the cover lies, it is drawn first over whatever the map held, so
-    // only the texels beyond it need the clear.
-    const bool coverFirst = regions && clear == ClearFirst::regions && content.coverIndex >= 0;
+    // only the texels beyond it need the clear. A depth program that failed
+    // draws nothing, so then everything is cleared.
+    const bool coverFirst = regions && clear == ClearFirst::regions && content.coverIndex >= 0 && program &&
+                            program->getProgramId() != 0;
     if (regions && clear == ClearFirst::regions) {
         std::vector<Vec2> cover;
         if (coverFirst)
