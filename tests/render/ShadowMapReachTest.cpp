@@ -2,12 +2,14 @@
 // can read. Every other texel is left out of date on purpose; the picture must
 // still be the one a full redraw gives, so no pixel may read such a texel.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
 #include "drawables/GraficObject.h"
 #include "game/RenderOptions.h"
+#include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FixtureWorldTest.h"
 #include "render/FramePasses.h"
@@ -178,6 +180,30 @@ TEST_F(ShadowMapReachTest, TheFloorDrawnFirstLeavesNoTexelOfTheRowsWrongAllDayLo
     }
     EXPECT_GT(rowsCompared, 200);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Without a depth program nothing is drawn into the map, the sea neither: a
+// moving sun's rows are then cleared to the far plane everywhere, as before
+// there was a cover, and no old depth is left in them.
+TEST_F(ShadowMapReachTest, WithoutADepthProgramTheRowsAreClearedWholly)
+{
+    world->camera->view = glm::lookAt(views[2].eye, views[2].target, Vec3(0.0f, 0.0f, 1.0f));
+    world->viewProjection = world->camera->projection * world->camera->view;
+    renderFrame(*world, 0.02);
+    {
+        CaptureStreams quiet;
+        world->programs[World::Shadowmap] = std::make_unique<ShaderProgram>("Shader/none");
+    }
+    ASSERT_EQ(world->programs[World::Shadowmap]->getProgramId(), 0u);
+    poisonMap();
+    turnSun();
+    renderFrame(*world, 0.02);
+    ASSERT_FALSE(world->shadowContent.regionsDrawn.empty());
+    for (const TexelRect& row : world->shadowContent.regionsDrawn) {
+        const std::vector<float> depth = mapDepth(row);
+        EXPECT_TRUE(std::all_of(depth.begin(), depth.end(), [](float d) { return d == 1.0f; }))
+            << "a row kept an old depth";
+    }
 }
 
 // A view that turns to texels not drawn yet gets just those added, and the
