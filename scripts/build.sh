@@ -2,8 +2,8 @@
 # Configures and builds one of the three build folders, so that every script
 # builds a folder the same way and none undoes another's work:
 #   build/       RelWithDebInfo: the game, the tests, the benchmark, the generator
-#   build-asan/  the same with AddressSanitizer and UndefinedBehaviorSanitizer
-#   build-fuzz/  the libFuzzer harnesses, built with clang
+#   build-asan/  the same with AddressSanitizer and UndefinedBehaviorSanitizer, less the benchmark
+#   build-fuzz/  the libFuzzer harnesses alone, built with clang
 # Usage: scripts/build.sh [--asan | --fuzz] [TARGET...]   (no target: everything)
 # Parallel jobs: CMAKE_BUILD_PARALLEL_LEVEL if set, otherwise one per core.
 set -euo pipefail
@@ -13,7 +13,7 @@ folder=build
 options=()
 case "${1:-}" in
   --asan) folder=build-asan; options=(-DKR_SANITIZE=ON); shift ;;
-  --fuzz) folder=build-fuzz; options=(-DKR_TESTS=OFF); export CC=clang CXX=clang++; shift ;;
+  --fuzz) folder=build-fuzz; options=(-DKR_TESTS=OFF -DKR_TOOLS=OFF); export CC=clang CXX=clang++; shift ;;
 esac
 
 targets=()
