@@ -23,10 +23,10 @@ stage() { printf '\n=== %s\n' "$*"; }
 run_ctest() {
   local dir=$1; shift
   local status=0
-  # One retry: under load a GL context can fail to open, and LeakSanitizer's
-  # tracer now and then crashes while the game's audio and driver threads exit.
-  # A real fault fails both tries.
-  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --no-tests=error --repeat until-pass:2 \
+  # Two retries: under load a GL context can fail to open, and LeakSanitizer's
+  # tracer now and then crashes while the game's audio and driver threads exit
+  # (once twice in a row for the same test). A real fault fails all three tries.
+  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --no-tests=error --repeat until-pass:3 \
     -j"$jobs" "$@" 2>&1 | tee "$log" || status=$?
   local summary
   summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1 || true)
