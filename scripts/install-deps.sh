@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev valgrind groff ghostscript python3
   libopenal-dev sox
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
+  libcurl4-openssl-dev chromium
 )
 
 missing=()
