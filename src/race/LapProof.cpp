@@ -13,4 +13,4 @@ std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath)
 
 uint64_t fingerprintOf(const RaceLevel& level) { return level.fingerprint; }
 
-LapProof proveRecord(const RaceLevel&, const LapRecord&) { return {false, "Prüfung noch nicht gebaut"}; }
+LapProof proveRecord(const RaceLevel&, const LapRecord&) { return {false, "Pr\xfcfung noch nicht gebaut"}; }
