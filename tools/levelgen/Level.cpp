@@ -276,7 +276,7 @@ void checkSkyHolds(const SkyBox& sky, const LandExtent& land, const std::string&
 // beyond them.
 void checkDrivable(const Track& track, const std::string& stem)
 {
-    const double tightestRadius = 15.0, steepest = 0.12;
+    const double tightestRadius = 15.0, steepest = 0.08;
     double radius = 1e9, slope = 0.0, low = 1e9, high = -1e9;
     const int n = track.count();
     for (int i = 0; i < n; ++i) {
