@@ -5,10 +5,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "LevelLayout.h"
 #include "game/HudTexts.h"
 #include "render/FlatCover.h"
 #include "level/LoadedLevel.h"
+#include "level/TrackFactsFile.h"
 
 using namespace level;
 
@@ -119,6 +119,11 @@ TEST(LevelGeometry, SnailStartsOnTheRoadJustBeforeTheFinishLine)
 {
     const GraficObject& player = *shipped().find("player");
     // The lap counts when crossing the finish line toward -x.
+    const TrackFacts facts = readFacts("track1");
+    ASSERT_EQ(facts.finish.size(), 1u);
+    const float finishLineX = facts.finish[0].a.x;
+    const float finishLineMinY = std::min(facts.finish[0].a.y, facts.finish[0].b.y);
+    const float finishLineMaxY = std::max(facts.finish[0].a.y, facts.finish[0].b.y);
     EXPECT_GT(player.position.x, finishLineX + 2.0f);
     EXPECT_LT(player.position.x, finishLineX + 15.0f);
     EXPECT_GT(player.position.y, finishLineMinY + 1.0f);
