@@ -128,8 +128,11 @@ bool sunSees(const V3& sun, const std::vector<V3>& points, const TrackDesign& de
     M4 view = glm::rotate(M4(1.0), glm::radians(-sunTilt), V3(1, 0, 0));
     view = glm::rotate(view, glm::radians(-180.0), V3(0, 0, 1));
     view = view * glm::translate(M4(1.0), -sun);
-    M4 toClip = glm::perspective(glm::radians(double(float(design.sunFieldOfView))), 4.0 / 3.0,
-                                   double(float(design.sunNear)), double(float(design.sunFar))) * view;
+    // The game holds the frustum's numbers as floats.
+    auto asRead = [](double value) { return double(float(value)); };
+    M4 toClip = glm::perspective(glm::radians(asRead(design.sunFieldOfView)), 4.0 / 3.0, asRead(design.sunNear),
+                                 asRead(design.sunFar)) *
+                view;
     for (const V3& p : points) {
         glm::dvec4 c = toClip * glm::dvec4(p, 1.0);
         double limit = c.w * 0.97;  // a little room for the edge of the shadow map
