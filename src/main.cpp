@@ -1,6 +1,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include "game/CommandLine.h"
@@ -9,12 +10,11 @@
 #include "game/StartUpGuard.h"
 #include "game/World.h"
 #include "game/ReplaySession.h"
+#include "replay/TrackRecords.h"
+#include "scene/TrackList.h"
 #include "replay/VerifyRun.h"
 
 namespace {
-
-// The level the game starts on.
-const char* const startScene = "Scene/track1.scene";
 
 // Ctrl+C or a polite kill ends the game like Escape, so a recording is kept.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -56,10 +56,23 @@ int main(int argc, char** argv)
         std::cerr << "Fehler: " << message << std::endl << commandLineUsage() << std::endl;
         return 1;
     }
+    if (options.listTracks) {
+        printTrackRecords(listTracks(), std::cout);
+        return 0;
+    }
+    if (!options.trackName.empty()) {
+        const std::vector<TrackEntry> tracks = listTracks();
+        const std::optional<TrackEntry> track = findTrack(tracks, options.trackName);
+        if (!track) {
+            std::cerr << "Fehler: Unbekannte Strecke \"" << options.trackName << "\"; --strecken nennt alle." << std::endl;
+            return 1;
+        }
+        options.scenePath = track->scenePath;
+    }
     if (!options.verifyPath.empty()) {
         // Proving a run needs no window, no GL and no sound.
         bool started = false;
-        const int exitCode = verifyRun({options.verifyPath, startScene, !options.noRecords}, std::cout, std::cerr,
+        const int exitCode = verifyRun({options.verifyPath, options.scenePath, !options.noRecords}, std::cout, std::cerr,
                                        [&started] {
                                            printBanner();
                                            started = true;
