@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include "base/ConsoleEncoding.h"
 #include "game/CommandLine.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
@@ -50,6 +51,7 @@ void playFrames(const CommandLineOptions& options)
 
 int main(int argc, char** argv)
 {
+    const ConsoleEncoding console;  // every line in the player's encoding
     CommandLineOptions options;
     std::string message;
     if (!parseCommandLine(argc, argv, options, message)) {
