@@ -1,4 +1,5 @@
 #include "audio/WavFile.h"
+#include "base/FileBytes.h"
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -106,22 +107,21 @@ WavResult decodeWav(const uint8_t* data, size_t size)
 
 WavResult readWavFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::string bytes;
+    switch (readFileBytes(path, largestWavBytes, bytes)) {
+    case FileRead::Ok:
+        return decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    case FileRead::Missing: {
         WavResult result = failure("fehlt");
         result.missing = true;
         return result;
     }
-    const std::streamoff length = in.tellg();
-    if (length < 0)
-        return failure("nicht lesbar");
-    if (size_t(length) > largestWavBytes)
+    case FileRead::TooLarge:
         return failure("gr\xf6\xdf" "er als 16 MB");
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
-        return failure("nicht lesbar");
-    return decodeWav(bytes.data(), bytes.size());
+    case FileRead::Unreadable:
+        break;
+    }
+    return failure("nicht lesbar");
 }
 
 std::string encodeWav(const WavSound& sound)

@@ -1,4 +1,5 @@
 #include "input/Gamepads.h"
+#include "base/FileBytes.h"
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <fstream>
@@ -43,19 +44,17 @@ void joystickChanged(int joystick, int event)
 MappingLoad loadGamepadMappings(const std::string& path)
 {
     MappingLoad load;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
+    std::string mappings;
+    const FileRead read = readFileBytes(path, largestMappingFile, mappings);
+    if (read == FileRead::Missing)
         return load;
     load.found = true;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > largestMappingFile) {
+    if (read == FileRead::TooLarge) {
         std::cerr << "Fehler: " << path << " ist zu gro\xdf oder nicht lesbar; keine Gamepad-Zuordnungen geladen."
                   << std::endl;
         return load;
     }
-    file.seekg(0);
-    std::ostringstream text;
-    if (size > 0 && !(text << file.rdbuf())) {
+    if (read == FileRead::Unreadable) {
         std::cerr << "Fehler: " << path << " konnte nicht gelesen werden." << std::endl;
         return load;
     }
@@ -63,7 +62,6 @@ MappingLoad loadGamepadMappings(const std::string& path)
 
     refusedLines = 0;
     // GLFW reads up to the first NUL byte; a stray one must not hide the lines after it.
-    std::string mappings = text.str();
     std::replace(mappings.begin(), mappings.end(), '\0', '\n');
     GLFWerrorfun previous = glfwSetErrorCallback(countRefusedLine);
     glfwUpdateGamepadMappings(mappings.c_str());

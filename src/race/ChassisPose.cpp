@@ -1,4 +1,5 @@
 #include "race/ChassisPose.h"
+#include "race/SceneAxes.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ ChassisPose chassisPose(const btTransform& chassis)
     const btQuaternion r = chassis.getRotation();
 
     ChassisPose pose;
-    pose.modelPosition = Vec3(p.x(), -p.z(), p.y() - modelSink);
+    pose.modelPosition = sceneFromPhysics(p) - Vec3(0.0f, 0.0f, modelSink);
     // Physics (x, y, z) is scene (x, -z, y); the model looks the other way
     // than the chassis, hence the half turn about the scene's up axis.
     const Quat inScene(r.w(), r.x(), -r.z(), r.y());

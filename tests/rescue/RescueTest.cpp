@@ -7,6 +7,7 @@
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
 #include "game/LapTiming.h"
+#include "race/RaceLevel.h"
 #include "rescue/ShippedLevel.h"
 
 namespace {
@@ -33,14 +34,15 @@ protected:
             startALap();
     }
 
-    // Rolls the snail across the finish line: the lap clock starts.
+    // Rolls the snail across the finish line: lap 1 starts, each time afresh
+    // (a later crossing without the gates would count nothing).
     void startALap()
     {
-        const int before = world->lapCount;
+        world->lapCount = 0;
         put(Vec2(4.0f, -48.5f), Vec2(-1.0f, 0.0f), 30.0f);
-        for (int i = 0; i < 60 && world->lapCount == before; ++i)
+        for (int i = 0; i < 60 && world->lapCount == 0; ++i)
             frame();
-        ASSERT_EQ(world->lapCount, before + 1) << "the snail did not cross the line";
+        ASSERT_EQ(world->lapCount, 1) << "the snail did not cross the line";
         // Some time into the lap, so that a clock set back would show.
         for (int i = 0; i < 60; ++i)
             frame();
@@ -211,9 +213,9 @@ TEST_F(RescueOnTheLevel, LyingStuckOrAtBackspaceTheSnailIsPutBackOnTheCentreLine
     }
 }
 
-// Right before the finish line a rescue keeps the snail before it, right
-// after the line after it; either way driving on counts no lap, as the snail
-// was put there without driving through the lap's gates.
+// Right before the finish line a rescue keeps the snail before it, so the
+// crossing that follows ends the lap (its gates taken as passed), once; right
+// after the line it keeps it after it, so driving on counts nothing.
 TEST_F(RescueOnTheLevel, ARescueAtTheFinishLineNeverCountsALap)
 {
     const struct {
@@ -221,14 +223,15 @@ TEST_F(RescueOnTheLevel, ARescueAtTheFinishLineNeverCountsALap)
         float x;            // where the rescue finds it, just east or west of the line
         int lapsAfterwards; // laps completed once it has driven on for three seconds
     } cases[] = {
-        {"a hair before the line", finishLineX + 0.1f, 0},
-        {"two units before the line", finishLineX + 2.0f, 0},
+        {"a hair before the line", finishLineX + 0.1f, 1},
+        {"two units before the line", finishLineX + 2.0f, 1},
         {"a hair after the line", finishLineX - 0.1f, 0},
         {"one unit after the line", finishLineX - 1.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(startALap());  // once more: each case begins on lap 1
+        world->gatesPassed = int(world->level->facts.gates.size());  // as if driven round
         const int lapsBefore = world->lapCount;
         const double lapStart = world->lapStartTime;
         put(Vec2(c.x, -48.5f), Vec2(-1.0f, 0.0f));
