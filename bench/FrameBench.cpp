@@ -19,6 +19,7 @@
 #include <vector>
 #include <unistd.h>
 #include "BulletVehicle/BulletVehicle.h"
+#include "BulletVehicle/SmoothEdges.h"
 #include "ChildProcess.h"
 #include "autopilot/Autopilot.h"
 #include "Figures.h"
@@ -199,8 +200,8 @@ Samples measureTicks(int ticks)
 }
 
 // What --verify does with the golden replay, without a window: the level
-// loaded headless, then every tick as fast as it goes. Reports the load and
-// the ticks per second of the run (level load excluded).
+// loaded headless, its race built, then every tick as fast as it goes.
+// Reports the load, the build and the ticks per second of the run.
 void measureVerify(Figures& figures)
 {
     const char* const path = "tests/data/replays/three-laps.krr";
@@ -213,7 +214,12 @@ void measureVerify(Figures& figures)
     const long long loadStart = monotonicNs();
     const std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
     figures.addValue("level_load_headless_ms", msSince(loadStart), "ms");
+    // The race's physics, its BVH and the track's inner edges, are the level's
+    // too: built before the clock starts, and reported on their own.
+    const long long buildStart = monotonicNs();
     Race race(level);
+    race.vehicle->trackEdges->wait();
+    figures.addValue("race_build_headless_ms", msSince(buildStart), "ms");
     std::ostringstream lines;
     ReplayPlayer player(replay, lines);
     TickInput in;

@@ -14,8 +14,10 @@ LinePosition project(const TrackLine& line, const Vec3& p)
     LinePosition best;
     float bestSquared = std::numeric_limits<float>::max();
     const Vec2 q(p);
-    for (int i = 0; i < line.size(); ++i) {
-        const Vec2 a(line.at(i)), b(line.at(i + 1));
+    // Every tick projects the snail: plain indices, not wrap's two divisions per point.
+    const int count = line.size();
+    for (int i = 0; i < count; ++i) {
+        const Vec2 a(line.points[size_t(i)]), b(line.points[size_t(i + 1 < count ? i + 1 : 0)]);
         const Vec2 ab = b - a;
         const float t = std::clamp(glm::dot(q - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
         const Vec2 nearest = a + t * ab;
