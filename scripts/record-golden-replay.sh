@@ -1,11 +1,12 @@
 #!/bin/sh
-# Records the golden replay anew: the autopilot drives three laps on the
-# shipped level through the game's own recorder. Writes
-# tests/data/replays/three-laps.krr and the lines a replay of it prints
-# (three-laps.txt). Needed only when the rules or the level change.
+# Records the golden replays anew: the autopilot drives three laps on every
+# track through the game's own recorder. Writes
+# tests/data/replays/three-laps.krr (track 1), track2.krr, track3.krr,
+# track4.krr and the lines a replay of each prints (.txt beside it). Needed
+# only when the rules or a level change.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/build.sh unit_tests
 scripts/with-display.sh build/tests/unit_tests --gtest_also_run_disabled_tests \
     --gtest_filter='GoldenReplay.DISABLED_Record'
-cat tests/data/replays/three-laps.txt
+cat tests/data/replays/three-laps.txt tests/data/replays/track[0-9].txt

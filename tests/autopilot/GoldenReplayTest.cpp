@@ -83,46 +83,67 @@ TEST_F(GoldenReplay, FlippedChecksumByteIsReportedAtItsTick)
     EXPECT_EQ(world->tickCount, 600) << "no tick runs after the divergence";
 }
 
-// Writes the golden replay anew: the autopilot drives three laps through the
-// real recorder. Run on purpose only (scripts/record-golden-replay.sh); the
-// committed file must then be checked in together with its lines.
+// The golden replay of each track: its file, its lines, its level.
+struct GoldenTrack {
+    const char* scene;
+    const char* replay;  // under tests/data/replays/, with its lines beside it as .txt
+};
+
+const GoldenTrack goldenTracks[] = {
+    {"Scene/track1.scene", "three-laps"},
+    {"Scene/track2.scene", "track2"},
+    {"Scene/track3.scene", "track3"},
+    {"Scene/track4.scene", "track4"},
+};
+
+// Writes the golden replays anew: the autopilot drives three laps of every
+// track through the real recorder. Run on purpose only
+// (scripts/record-golden-replay.sh); the committed files must then be checked
+// in together with their lines.
 TEST_F(GoldenReplay, DISABLED_Record)
 {
-    std::unique_ptr<CentreLine> line;
-    {
-        // The line is taken from the snail on its mark, after the first tick's restart.
-        TickInput none;
-        tickWorld(*world, none);
-        line = std::make_unique<CentreLine>(world->drawable(world->trackIndex), snailPosition(*world),
-                                            snailForward(*world));
-    }
-    fresh();
-    Autopilot pilot(*line, input, {70.0f, 35.0f});
-    AutopilotTicks pilotTicks(pilot);
-    ReplayRecorder recorder(pilotTicks);
-    setTickSource(&recorder);
+    for (const GoldenTrack& track : goldenTracks) {
+        SCOPED_TRACE(track.scene);
+        scenePath = track.scene;
+        fresh();
+        std::unique_ptr<CentreLine> line;
+        {
+            // The line is taken from the snail on its mark, after the first tick's restart.
+            TickInput none;
+            tickWorld(*world, none);
+            line = std::make_unique<CentreLine>(world->drawable(world->trackIndex), snailPosition(*world),
+                                                snailForward(*world));
+        }
+        fresh();
+        Autopilot pilot(*line, input, {70.0f, 35.0f});
+        AutopilotTicks pilotTicks(pilot);
+        ReplayRecorder recorder(pilotTicks);
+        setTickSource(&recorder);
 
-    std::ostringstream lines;
-    const Replay nothing;
-    ReplayPlayer printer(nothing, lines);  // prints the gate and lap lines as a replay of it will
-    TickInput in;
-    // Three lap ends, then one more second of driving.
-    int64_t stopAt = -1;
-    while ((stopAt < 0 || world->tickCount < stopAt) && world->tickCount < 20 * 60 * ticksPerSecond) {
-        ASSERT_TRUE(recorder.next(*world, in));
-        printer.ticked(*world, tickWorld(*world, in));
-        ASSERT_FALSE(world->restartPending) << "the autopilot fell";
-        if (world->lapCount == 4 && stopAt < 0)
-            stopAt = world->tickCount + ticksPerSecond;
-    }
-    setTickSource(nullptr);
-    recorder.finish(*world);
-    printer.reportEnd(*world);
+        std::ostringstream lines;
+        const Replay nothing;
+        ReplayPlayer printer(nothing, lines);  // prints the gate and lap lines as a replay of it will
+        TickInput in;
+        // Three lap ends, then one more second of driving.
+        int64_t stopAt = -1;
+        while ((stopAt < 0 || world->tickCount < stopAt) && world->tickCount < 20 * 60 * ticksPerSecond) {
+            ASSERT_TRUE(recorder.next(*world, in));
+            printer.ticked(*world, tickWorld(*world, in));
+            ASSERT_FALSE(world->restartPending) << "the autopilot fell";
+            ASSERT_EQ(world->rescue.count, 0) << "the autopilot was rescued";
+            if (world->lapCount == 4 && stopAt < 0)
+                stopAt = world->tickCount + ticksPerSecond;
+        }
+        setTickSource(nullptr);
+        recorder.finish(*world);
+        printer.reportEnd(*world);
 
-    std::string message;
-    ASSERT_TRUE(writeReplayFile(goldenReplay, recorder.replay, message)) << message;
-    std::ofstream(goldenLines, std::ios::binary) << lines.str();
-    std::printf("%s", lines.str().c_str());
+        const std::string base = std::string(KR_SOURCE_DIR) + "/tests/data/replays/" + track.replay;
+        std::string message;
+        ASSERT_TRUE(writeReplayFile(base + ".krr", recorder.replay, message)) << message;
+        std::ofstream(base + ".txt", std::ios::binary) << lines.str();
+        std::printf("%s\n%s", track.scene, lines.str().c_str());
+    }
 }
 
 }  // namespace

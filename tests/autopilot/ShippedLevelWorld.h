@@ -36,7 +36,7 @@ protected:
         gRunning = true;
         CaptureStreams quiet;
         try {
-            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
+            world = std::make_unique<World>(scenePath, 4.0f / 3.0f);
         } catch (const char* message) {
             FAIL() << message;
         } catch (const std::string& message) {
@@ -45,6 +45,7 @@ protected:
         gWorld = world.get();
     }
 
+    std::string scenePath = "Scene/track1.scene";  // set before fresh() for another track
     std::unique_ptr<ScopedChdir> chdir;
     std::unique_ptr<World> world;
 };

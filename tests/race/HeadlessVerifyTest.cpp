@@ -85,6 +85,28 @@ TEST_F(HeadlessRace, TheGoldenReplayVerifiesTwiceInOneProcessWithTheSameLines)
     }
 }
 
+TEST_F(HeadlessRace, EveryTracksGoldenReplayVerifiesOnItsTrackAndOnlyThere)
+{
+    const struct {
+        const char* scene;
+        const char* replay;
+    } tracks[] = {
+        {"Scene/track2.scene", "tests/data/replays/track2"},
+        {"Scene/track3.scene", "tests/data/replays/track3"},
+        {"Scene/track4.scene", "tests/data/replays/track4"},
+    };
+    for (const auto& track : tracks) {
+        SCOPED_TRACE(track.scene);
+        std::ostringstream out, err;
+        EXPECT_EQ(verifyRun({std::string(track.replay) + ".krr", track.scene, false}, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), fileText(std::string(track.replay) + ".txt"));
+        std::ostringstream elsewhere, refusal;
+        EXPECT_EQ(verifyRun({std::string(track.replay) + ".krr", scene, false}, elsewhere, refusal), 1);
+        EXPECT_NE(refusal.str().find(scene), std::string::npos) << "names the track it was given: " << refusal.str();
+        EXPECT_EQ(elsewhere.str(), "") << "nothing driven";
+    }
+}
+
 TEST_F(HeadlessRace, RunsOfOtherRulesOrDamagedAreRefusedWithTheirReason)
 {
     TempDir dir;
