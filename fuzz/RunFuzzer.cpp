@@ -20,12 +20,12 @@
 #include "replay/LapRecord.h"
 #include "replay/RecordReplay.h"
 #include "replay/RecordStore.h"
-#include "replay/Records.h"
+#include "game/Records.h"
 #include "replay/RecordsFolder.h"
-#include "replay/RecordsInPlay.h"
+#include "game/RecordsInPlay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
-#include "replay/ReplaySession.h"
+#include "game/ReplaySession.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,13 @@
 #include "game/Game.h"
 #include "game/StartUpGuard.h"
 #include "game/World.h"
-#include "replay/ReplaySession.h"
+#include "game/ReplaySession.h"
+#include "replay/VerifyRun.h"
 
 namespace {
+
+// The level the game starts on.
+const char* const startScene = "Scene/track1.scene";
 
 // Ctrl+C or a polite kill ends the game like Escape, so a recording is kept.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -52,6 +56,13 @@ int main(int argc, char** argv)
         std::cerr << "Fehler: " << message << std::endl << commandLineUsage() << std::endl;
         return 1;
     }
+    if (!options.verifyPath.empty()) {
+        // Proving a run needs no window, no GL and no sound.
+        printBanner();
+        const int exitCode = verifyRun({options.verifyPath, startScene, !options.noRecords}, std::cout, std::cerr);
+        std::cout << "Spiel beendet!" << std::endl;
+        return exitCode;
+    }
     ReplaySession replay(options, std::cout);
     if (!replay.prepare(message)) {
         std::cerr << message << std::endl;
@@ -64,15 +75,16 @@ int main(int argc, char** argv)
         return failure;
     printBanner();
 
-    replay.begin();
+    if (!replay.begin(*gWorld, message)) {
+        std::cerr << message << std::endl;
+        shutdownGame();
+        return 1;
+    }
     gWorld->records.runInputs = [&replay] {
         const std::string bytes = replay.runSoFar(*gWorld);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
-    if (replay.verifying())
-        replay.runAllTicks(*gWorld);
-    else
-        playFrames(options);
+    playFrames(options);
 
     const int exitCode = replay.end(*gWorld, message);
     if (exitCode != 0 && !message.empty())

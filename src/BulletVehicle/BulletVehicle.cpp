@@ -6,7 +6,6 @@
 #include "BulletVehicle/LevelWallPush.h"
 #include "BulletVehicle/SmoothEdges.h"
 #include "Math.h"
-#include "drawables/GraficObject.h"
 
 namespace {
 
@@ -16,20 +15,10 @@ const btVector3 chassisHalfExtents(0.5f, 0.6f, 1.5f);
 const btVector3 chassisBoxOffset(0.0f, 1.0f, 0.0f);
 const btScalar chassisMass = 800.0f;
 
-Vec4 placementOf(const GraficObject& object)
-{
-    return object.modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
 }  // namespace
 
-BulletVehicle::BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* sceneObjects_,
-                             int32_t sceneObjectCount_, const ExcludedIndices& excludedIndices_,
-                             GraficObject* playerObject_)
-    : playerObject(playerObject_),
-      sceneObjects(sceneObjects_),
-      sceneObjectCount(sceneObjectCount_),
-      excludedIndices(excludedIndices_)
+BulletVehicle::BulletVehicle(const std::vector<btVector3>& triangles_, const btVector3& start_)
+    : triangles(triangles_), start(start_)
 {
 }
 
@@ -60,15 +49,6 @@ BulletVehicle::~BulletVehicle()
     collisionShapes.clear();
 }
 
-bool BulletVehicle::isCollidable(int32_t index, const std::string& name) const
-{
-    const auto excludedEnd = excludedIndices.begin() + excludedCount;
-    if (std::find(excludedIndices.begin(), excludedEnd, index) != excludedEnd)
-        return false;
-    // Trees stand beside the track; the snail drives through their foliage.
-    return name.find("baum") == std::string::npos;
-}
-
 void BulletVehicle::buildWorld()
 {
     // Two bodies touch at a time: the snail and the level. Bullet's default
@@ -96,20 +76,11 @@ void BulletVehicle::buildTrack()
     trackMesh = new btTriangleMesh(true, true);
     // Sized once: grown by doubling, the arrays would leave up to half their
     // size unused and their outgrown copies behind in the heap.
-    int triangleCount = 0;
-    for (int32_t i = 0; i < sceneObjectCount; ++i)
-        if (isCollidable(i, (*sceneObjects)[i]->getName()))
-            triangleCount += static_cast<int>((*sceneObjects)[i]->faces.size());
+    const int triangleCount = int(triangles.size() / 3);
     trackMesh->preallocateVertices(3 * triangleCount);
     trackMesh->preallocateIndices(3 * triangleCount);
-    for (int32_t i = 0; i < sceneObjectCount; ++i) {
-        const GraficObject& object = *(*sceneObjects)[i];
-        const std::string name = object.getName();
-        if (!isCollidable(i, name))
-            continue;
-        object.addTrianglesTo(trackMesh);
-        std::cout << "Adding " << name << " to Bullet" << std::endl;
-    }
+    for (int i = 0; i < triangleCount; ++i)
+        trackMesh->addTriangle(triangles[3 * i], triangles[3 * i + 1], triangles[3 * i + 2], false);  // no welding
 
     auto* trackShape = new btBvhTriangleMeshShape(trackMesh, true, true);
     collisionShapes.push_back(trackShape);
@@ -131,11 +102,10 @@ void BulletVehicle::buildChassis()
     compound->addChildShape(boxPlacement, chassisBox);
 
     // The real pose comes from resetVehicle; this only seeds the body.
-    const Vec4 p = placementOf(*playerObject);
-    btTransform start;
-    start.setIdentity();
-    start.setOrigin(btVector3(p.x, p.y, p.z));
-    chassisBody = createRigidBody(chassisMass, start, compound);
+    btTransform seed;
+    seed.setIdentity();
+    seed.setOrigin(start);
+    chassisBody = createRigidBody(chassisMass, seed, compound);
 }
 
 void BulletVehicle::buildWheels()
@@ -173,12 +143,11 @@ void BulletVehicle::buildWheels()
 
 void BulletVehicle::resetVehicle()
 {
-    const Vec4 p = placementOf(*playerObject);
     // Facing scene -x: a quarter turn right about the physics up axis.
     const Quat q = glm::rotate(Quat(1.0f, 0.0f, 0.0f, 0.0f), glm::radians(-90.0f), Vec3(0.0f, 1.0f, 0.0f));
     btTransform pose;
     pose.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
-    pose.setOrigin(btVector3(p.x, p.z, -p.y));
+    pose.setOrigin(start);
     placeChassis(pose);
 }
 

@@ -5,26 +5,21 @@
 #include <string>
 #include <vector>
 
-class GraficObject;
 class InnerEdges;
 
-// The rigid-body world: one static BVH mesh of every collidable scene object,
-// and the snail as a raycast vehicle on four wheels. Physics has y up.
+// The rigid-body world: one static BVH mesh of the level's colliding
+// triangles, and the snail as a raycast vehicle on four wheels. Physics has y up.
 class BulletVehicle {
 public:
-    // The player and the five HUD and sky pieces: scene objects that never collide.
-    using ExcludedIndices = std::array<int32_t, 6>;
-
-    // Keeps its own copy of excludedIndices; sceneObjects must outlive it.
-    BulletVehicle(const std::vector<std::unique_ptr<GraficObject>>* sceneObjects,
-                  int32_t sceneObjectCount, const ExcludedIndices& excludedIndices,
-                  GraficObject* playerObject);
+    // triangles: three corners each, in physics axes; copied by buildWorld.
+    // start: where the snail is put by resetVehicle, in physics axes.
+    BulletVehicle(const std::vector<btVector3>& triangles, const btVector3& start);
     virtual ~BulletVehicle();
     BulletVehicle(const BulletVehicle&) = delete;
     BulletVehicle& operator=(const BulletVehicle&) = delete;
 
     void buildWorld();
-    // Puts the chassis at the player's scene placement, facing scene -x, at rest.
+    // Puts the chassis at the start, facing scene -x, at rest.
     virtual void resetVehicle();
     // Puts the chassis at pose (physics axes), at rest, its contacts dropped
     // and the wheels re-seated.
@@ -36,11 +31,8 @@ public:
     float getWheelRadius() const { return wheelRadius; }
     float getWheelWidth() const { return wheelWidth; }
 
-    GraficObject* playerObject;
-    const std::vector<std::unique_ptr<GraficObject>>* sceneObjects;
-    int32_t sceneObjectCount;
-    ExcludedIndices excludedIndices;
-    int32_t excludedCount = int32_t(ExcludedIndices().size());
+    const std::vector<btVector3>& triangles;
+    btVector3 start;
     float wheelRadius = 0.4f;
     float wheelWidth = 0.1f;
     float wheelFriction = 3.0f;
@@ -64,8 +56,6 @@ public:
     std::unique_ptr<InnerEdges> trackEdges;  // which edges of the track mesh are inner ones
 
 private:
-    // Not among the six excluded objects and no tree ("baum" in its name).
-    bool isCollidable(int32_t index, const std::string& name) const;
     void buildTrack();
     void buildChassis();
     void buildWheels();

@@ -1,6 +1,6 @@
 #include "game/FollowCamera.h"
 #include "LevelLayout.h"
-#include "game/ChassisPose.h"
+#include "race/ChassisPose.h"
 #include "game/World.h"
 
 namespace {

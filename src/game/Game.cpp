@@ -15,7 +15,7 @@
 #include "render/RenderFrame.h"
 #include "window/FitToFramebuffer.h"
 #include "window/Fullscreen.h"
-#include "replay/Records.h"
+#include "game/Records.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;

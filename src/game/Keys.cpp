@@ -6,7 +6,7 @@
 #include "game/RenderOptions.h"
 #include "game/TickSource.h"
 #include "game/World.h"
-#include "replay/Records.h"
+#include "game/Records.h"
 
 namespace {
 

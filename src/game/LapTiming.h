@@ -1,18 +1,18 @@
 #pragma once
 #include <string>
-#include "Math.h"
+#include "base/TimeText.h"
+#include "race/TickReport.h"
 
 class World;
 
-// The finish line of LevelLayout.h, crossed toward decreasing x.
-bool crossesFinishLine(const Vec3& previous, const Vec3& current);
-// Where between previous (0) and current (1) the snail met the line's plane;
-// 1 when the two do not lie on either side of it.
-double crossingFraction(const Vec3& previous, const Vec3& current);
-// Starts, ends and times laps in game time and updates the three lap texts.
-// previous is the snail one tick before world.gameTime, current at it.
-void lapStep(World& world, const Vec3& previous, const Vec3& current);
-// "mm:ss:hh", minutes unbounded; hundredths truncated.
-std::string formatTime(double seconds);
+// The lap texts after a tick: "Zeit" and "Runde" while a lap runs, "Bestzeit"
+// when a lap beat this run's best, and at a gate its split against the lap
+// the ghost drives (or the split itself without one) in the status message.
+void showLaps(World& world, const TickReport& report);
+// The lap texts and the camera of a race back at its start.
+void showRestart(World& world);
 // "Runde:" with a space before counts below 10.
 std::string lapText(int lapCount);
+// A split against the ghost's split at the same gate, "-00:00:21" ahead,
+// "+00:01:04" behind; the split itself when there is none to compare with.
+std::string splitText(double split, const double* ghostSplit);

@@ -10,7 +10,6 @@ bool boundingBoxes = false;
 bool showObjectCount = false;
 bool daylightCycle = false;
 bool snailDeform = false;
-bool resetRequested = true;
 
 void resetRenderOptions()
 {
@@ -24,5 +23,4 @@ void resetRenderOptions()
     showObjectCount = false;
     daylightCycle = false;
     snailDeform = false;
-    resetRequested = true;
 }

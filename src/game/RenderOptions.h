@@ -13,7 +13,6 @@ extern bool boundingBoxes;
 extern bool showObjectCount;
 extern bool daylightCycle;
 extern bool snailDeform;
-extern bool resetRequested;         // starts true: the first update restarts the race
 
 // Puts every switch back to its start value (tests use it between cases).
 void resetRenderOptions();

@@ -1,42 +1,28 @@
 #include "game/Tick.h"
 #include <algorithm>
 #include <cmath>
-#include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Skybox.h"
-#include "game/ChassisPose.h"
-#include "game/Driving.h"
+#include "race/ChassisPose.h"
 #include "game/FollowCamera.h"
+#include "game/Keys.h"
 #include "game/LapTiming.h"
 #include "game/RenderOptions.h"
 #include "game/World.h"
-#include "replay/Records.h"
-#include "rescue/Rescue.h"
+#include "game/Records.h"
+#include "race/Race.h"
 
 namespace {
 
 constexpr float shearPerKmh = -0.01f;
 constexpr double needlePerKmh = 0.007;
-constexpr float fallLimit = -3.0f;
+constexpr double rescueMessageSeconds = 1.0;
 constexpr float daylightStepDegrees = -0.07f;
 constexpr float darkestDaylight = 0.1f;
 
 const Vec3 origin(0.0f);
 const Vec3 unitScale(1.0f);
 const Quat noRotation(1.0f, 0.0f, 0.0f, 0.0f);
-
-Vec4 playerPlacement(const World& world)
-{
-    return world.drawable(world.playerIndex).modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-}
-
-// Exactly one fixed step: the step equals the fixed step, so Bullet's own
-// accumulator always runs one sub-step and returns to zero.
-void stepPhysics(World& world)
-{
-    const float step = float(tickSeconds);
-    world.vehicle->getDynamicsWorld()->stepSimulation(step, 1, step);
-}
 
 void placePlayerModel(World& world, const ChassisPose& pose, float speed)
 {
@@ -51,52 +37,11 @@ void placePlayerModel(World& world, const ChassisPose& pose, float speed)
     player.multiplyModelMatrix(shear);
 }
 
-void driveVehicle(World& world, const TickInput& in, float speed)
+void showTurboReserve(World& world)
 {
-    const DriveKeys keys{in.up, in.down, in.brake};
-    const DriveCommand command = driveCommand(keys, speed, world.maxEngineForce, world.brakeForce);
-    world.engineForce = command.engineForce;
-    world.brakeValue = command.brakeValue;
-    const float deflection = quantisedSteer(in.steer);
-    if (deflection != 0.0f && !in.left && !in.right)
-        world.steering = analogSteerStep(world.steering, deflection, speed, world.steeringClamp, world.steeringIncrement);
-    else
-        world.steering =
-            steerStep(world.steering, in.left, in.right, speed, world.steeringClamp, world.steeringIncrement);
-
-    btRaycastVehicle& vehicle = *world.vehicle->getRaycastVehicle();
-    for (int frontWheel : {0, 1}) {
-        vehicle.applyEngineForce(world.engineForce, frontWheel);
-        vehicle.setBrake(world.brakeValue, frontWheel);
-    }
-    for (int frontWheel : {0, 1})
-        vehicle.setSteeringValue(world.steering, frontWheel);
-}
-
-void runTurbo(World& world, bool controlHeld)
-{
-    TurboState turbo{world.turboReserve, world.turboActive, world.turboLocked, world.maxEngineForce};
-    const bool reserveChanged = turboStep(turbo, controlHeld, tickSeconds);
-    world.turboReserve = turbo.reserve;
-    world.turboActive = turbo.active;
-    world.turboLocked = turbo.locked;
-    world.maxEngineForce = turbo.maxEngineForce;
-    if (!reserveChanged)
-        return;
     GraficObject& gauge = world.drawable(world.turboGaugeIndex);
     gauge.rebuildModelMatrix();
     gauge.applyTransform(origin, Vec3(1.0f, float(world.turboReserve), 1.0f), noRotation);
-}
-
-// Returns whether the snail was put back at the start.
-bool restartIfRequested(World& world)
-{
-    if (!resetRequested)
-        return false;
-    world.drawable(world.playerIndex).rebuildModelMatrix();
-    world.resetPlayer();
-    resetRequested = false;
-    return true;
 }
 
 void moveNeedle(World& world, float speed)
@@ -107,12 +52,6 @@ void moveNeedle(World& world, float speed)
     // Reversing turns the needle like driving forward.
     const float angle = float(-2.0 * std::fabs(world.needleValue));
     needle.applyTransform(origin, unitScale, Quat(Vec3(0.0f, 0.0f, angle)));
-}
-
-void checkFall(const Vec3& playerPosition)
-{
-    if (playerPosition.z < fallLimit)
-        resetRequested = true;
 }
 
 Light& sun(World& world) { return world.lights[world.sunLightIndex]; }
@@ -180,42 +119,38 @@ void keepPose(World& world, bool jumped)
 
 }  // namespace
 
-void tickWorld(World& world, const TickInput& in)
+TickReport tickWorld(World& world, const TickInput& in)
 {
     restoreLatestPose(world);
     const DrawnPose before = world.tickPoses.latest;
 
-    stepPhysics(world);
-    world.tickCount += 1;
-    world.gameTime = double(world.tickCount) * tickSeconds;
+    const TickReport report = raceTick(world, in);
+    if (report.restarted) {
+        // The snail model stands as the level placed it, the camera behind it.
+        world.drawable(world.playerIndex).rebuildModelMatrix();
+        showRestart(world);
+    } else {
+        placePlayerModel(world, world.pose, world.speed);
+    }
+    showTurboReserve(world);
+    moveNeedle(world, world.speed);
+    showLaps(world, report);
+    if (report.rescued)
+        showMessage("Rettung!", rescueMessageSeconds);
 
-    const btRaycastVehicle& vehicle = *world.vehicle->getRaycastVehicle();
-    const float speed = vehicle.getCurrentSpeedKmHour();
-    const ChassisPose pose = chassisPose(vehicle.getChassisWorldTransform());
-    placePlayerModel(world, pose, speed);
-    driveVehicle(world, in, speed);
-    runTurbo(world, in.turbo);
-    if (in.restart)
-        resetRequested = true;
-    const bool restarted = restartIfRequested(world);
-    const bool rescued = rescueStep(world, (in.up || in.down) && !in.brake, in.rescue, tickSeconds);
-    moveNeedle(world, speed);
-
-    const Vec4 placement = playerPlacement(world);
-    const Vec3 playerPosition = Vec3(placement) / placement.w;
-    checkFall(playerPosition);
-    lapStep(world, world.lastPlayerPosition, playerPosition);
-    world.lastPlayerPosition = playerPosition;
-
+    const Vec3& playerPosition = world.lastPlayerPosition;
     if (daylightCycle)
         runDaylightCycle(world, playerPosition);
     else
         restoreDaylight(world);
 
-    if (!world.freeCamera)
-        followCamera(world, pose, placement, sceneUpInEye(world));
+    if (!world.freeCamera) {
+        const Vec4 placement = world.drawable(world.playerIndex).modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        followCamera(world, world.pose, placement, sceneUpInEye(world));
+    }
 
     world.tickPoses.previous = before;
-    keepPose(world, restarted || rescued);
-    recordTick(world);
+    keepPose(world, report.restarted || report.rescued);
+    recordTick(world, report);
+    return report;
 }

@@ -1,17 +1,16 @@
 #pragma once
-#include "game/TickInput.h"
+#include "race/TickInput.h"
+#include "race/TickRate.h"
+#include "race/TickReport.h"
 
 class World;
 
-// The game's rules run on a fixed step of game time, the rate their per-step
-// constants were made for; the frame rate only decides how many run per frame.
-constexpr int ticksPerSecond = 60;
-constexpr double tickSeconds = 1.0 / ticksPerSecond;
 // A frame that owes more ticks runs only these; a long hitch slows the game
 // instead of letting it jump ahead.
 constexpr int maxTicksPerFrame = 15;
 
-// One tick: one physics step, then driving, turbo, restart, fall check, laps,
-// needle, daylight and the follow camera. Advances world.tickCount and
-// world.gameTime.
-void tickWorld(World& world, const TickInput& in);
+// One tick of the race, then what the picture and the records make of it:
+// the snail model, needle and turbo gauge, lap texts and messages, daylight,
+// the follow camera and the lap capture. Advances world.tickCount and
+// world.gameTime; files are written after the frame's ticks (saveRecords).
+TickReport tickWorld(World& world, const TickInput& in);

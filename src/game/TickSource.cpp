@@ -9,7 +9,7 @@ namespace {
 
 class PlayerTickSource : public TickSource {
 public:
-    bool next(const World&, TickInput& in) override
+    bool next(const Race&, TickInput& in) override
     {
         in = samplePlayerInput();
         return true;

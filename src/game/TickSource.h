@@ -1,17 +1,5 @@
 #pragma once
-#include "game/TickInput.h"
-
-class World;
-
-// Where each tick's input comes from: the player by default, a replay when
-// one is played. Tests install their own timelines.
-class TickSource {
-public:
-    virtual ~TickSource() = default;
-    // Fills the input of the tick about to run on world. Returns false when
-    // there is no more input: the game ends.
-    virtual bool next(const World& world, TickInput& in) = 0;
-};
+#include "race/TickSource.h"
 
 // The current source; never null.
 TickSource& tickSource();

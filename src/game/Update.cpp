@@ -13,7 +13,7 @@
 #include "game/TickSource.h"
 #include "game/Pause.h"
 #include "game/World.h"
-#include "replay/Records.h"
+#include "game/Records.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ bool runDueTicks(World& world, double dt)
         TickInput in;
         if (!tickSource().next(world, in))
             return false;
-        tickWorld(world, in);
+        tickSource().ticked(world, tickWorld(world, in));
         world.tickBacklog -= tickSeconds;
     }
     return true;
@@ -103,6 +103,8 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
 
     if (!world.paused && !runDueTicks(world, dt))
         gRunning = false;
+    // Files are written between frames' ticks, never inside one.
+    saveRecords(world.records);
     blendLatestTicks(world);
     placeGhost(world);
 

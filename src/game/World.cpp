@@ -8,10 +8,10 @@
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
-#include "rescue/Rescue.h"
 
-World::World(std::string scenePath, float aspect_) : aspect(aspect_)
+World::World(std::string scenePath, float aspect_) : aspect(aspect_), ownedScenePath(scenePath)
 {
+    readFactsOfLevel(*this, scenePath);
     createRenderTargets(*this);
     loadShaderPrograms(*this);
     readScene(*this, scenePath);
@@ -24,8 +24,7 @@ World::World(std::string scenePath, float aspect_) : aspect(aspect_)
     // All mesh, material and texture loading happens here, after the checks,
     // so a level missing a required name fails before touching any file.
     finishDrawables(*this);
-    buildPhysics(*this);
-    loadRescueLine(*this, scenePath);
+    buildPhysics(*this, readCentreLine(scenePath));
 }
 
 World::~World()

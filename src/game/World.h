@@ -10,10 +10,11 @@
 #include "game/HudTexts.h"
 #include "game/TickPoses.h"
 #include "gl/TextureCache.h"
-#include "replay/RecordsInPlay.h"
+#include "game/RecordsInPlay.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
-#include "rescue/RescueState.h"
+#include "race/Race.h"
+#include "scene/LevelFacts.h"
 #include "scene/Light.h"
 
 class GraficObject;
@@ -24,10 +25,11 @@ class ShadowMapTarget;
 class MotionBlurTarget;
 class BulletVehicle;
 
-// Everything in play: camera, lights, drawables (scene objects, then six texts),
-// shader programs, render targets, physics, driving, laps and the status message.
-// The frame update, the renderer and the key callback work on its fields.
-class World {
+// Everything in play: the race (physics, driving, laps: the base class), camera,
+// lights, drawables (scene objects, then six texts), shader programs, render
+// targets and the status message. The frame update, the renderer and the key
+// callback work on its fields.
+class World : public Race {
 public:
     static constexpr int32_t programCount = 8;
     enum ProgramIndex { Phong, SkyboxProgram, HudProgram, Wireframe, Shadowmap, DrawDepth, DrawColor, MotionBlur };
@@ -67,18 +69,12 @@ public:
     int32_t turboGaugeIndex = -1;
     int32_t scaleIndex = -1;
     int32_t hudBackIndex = -1;
-    double turboReserve = 1.0;
     double needleValue = 0.0;
     int32_t sunLightIndex = -1;
     Light* sunLight = nullptr;
     int32_t skyboxIndex = -1;
     bool freeCamera = false;
-    int32_t lapCount = 0;
-    double lapStartTime = 0.0;
-    double lapTime = 0.0;
-    double bestLapTime = DBL_MAX;     // no lap completed yet
     int32_t textCount = hudTextCount;
-    Vec3 lastPlayerPosition{0.0f};
     std::array<std::unique_ptr<ShaderProgram>, programCount> programs;
     std::unique_ptr<ShadowMapTarget> shadowTarget;
     ShadowMapContent shadowContent;  // what shadowTarget was last drawn from
@@ -91,19 +87,9 @@ public:
     float polygonOffsetFactor = 4.7f;
     float polygonOffsetUnits = 4.0f;
     Mat4 viewProjection{1.0f};
-    std::unique_ptr<BulletVehicle> vehicle;
     GlBulletDebugDraw debugDraw;
-    float engineForce = 0.0f;
-    float maxEngineForce = 5000.0f;
-    float brakeValue = 0.0f;
-    float brakeForce = 100.0f;
-    float steering = 0.0f;
-    float steeringClamp = 0.6f;
-    float steeringIncrement = 0.1f;
     double cameraHeading = 0.0;
     double cameraPitch = 0.0;
-    bool turboActive = false;
-    bool turboLocked = false;
     bool shadowMapLinear = true;   // the sun's shadows are filtered smoothly
     bool messageActive = false;
     std::string message;
@@ -111,17 +97,13 @@ public:
     float sunAngle = 0.0f;
     int32_t lampIndex = -1;
     bool soundOn = true;  // the T key; the sound is derived from the rest each frame
-    RescueState rescue;  // putting the snail back on the road
     bool paused = false; // no tick runs: game time, physics and the lap clock stand still
     bool pausedForWindow = false;  // the pause came from losing focus or iconifying
 
-    // Game time: only ticks advance it (gameTime = tickCount / 60 s), so
-    // stopping the ticks stops the race clock.
-    int64_t tickCount = 0;
-    double gameTime = 0.0;
     double tickBacklog = 0.0;  // wall time the frames owe the ticks, under one tick
-    double lastLapTime = 0.0;  // the lap completed last, in game time
     TickPoses tickPoses;
+    LevelFacts facts;  // the level's name, finish line, gates, sun and heading
+    std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
 
 protected:

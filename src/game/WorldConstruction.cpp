@@ -1,5 +1,6 @@
 #include "game/WorldConstruction.h"
 #include <algorithm>
+#include <iostream>
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
@@ -9,6 +10,9 @@
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "scene/MaterialFile.h"
+#include "race/RaceLevel.h"
+#include "rescue/TrackLineFile.h"
+#include "scene/LevelFacts.h"
 #include "scene/SceneFile.h"
 
 namespace {
@@ -176,15 +180,38 @@ void finishDrawables(World& world)
     world.textures.endPrefetch();
 }
 
-void buildPhysics(World& world)
+void readFactsOfLevel(World& world, const std::string& scenePath)
 {
-    // The player and the HUD pieces stay out of the static track mesh.
-    const BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
-                                                  world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
-    world.vehicle = std::make_unique<BulletVehicle>(&world.drawables, world.drawableCount - world.textCount,
-                                                    excluded, world.drawables[world.playerIndex].get());
+    LevelFactsRead read = readLevelFacts(levelFactsPathFor(scenePath));
+    if (!read.facts)
+        throw read.problem;
+    world.facts = std::move(*read.facts);
+}
+
+std::optional<TrackLine> readCentreLine(const std::string& scenePath)
+{
+    TrackLineRead read = readTrackLine(trackLinePathFor(scenePath));
+    // Without the file the level simply has no rescues; a damaged one is an error.
+    if (!read.problem.empty())
+        (read.missing ? std::cout : std::cerr) << read.problem << std::endl;
+    return std::move(read.line);
+}
+
+void buildPhysics(World& world, std::optional<TrackLine> centreLine)
+{
+    RaceLevelBuilder level(world.ownedScenePath, world.facts);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < world.drawableCount - world.textCount; ++i)
+        names.push_back(world.drawable(i).getName());
+    for (int32_t i = 0; i < world.drawableCount - world.textCount; ++i) {
+        const GraficObject& object = world.drawable(i);
+        level.addObject(object.name, object.position, object.rotation, object.size, object.modelMatrix,
+                        object.vertices, object.faces, collidesInRace(names, size_t(i)));
+    }
+    level.setStart(world.drawable(world.playerIndex).position);
+    level.setCentreLine(std::move(centreLine));
+    world.buildRace(std::make_shared<const RaceLevel>(level.finish()));
     world.debugDraw.program = world.programs[World::Wireframe].get();
     world.debugDraw.world = &world;
-    world.vehicle->buildWorld();
     world.vehicle->getDynamicsWorld()->setDebugDrawer(&world.debugDraw);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
+#include "rescue/TrackLine.h"
 
 class World;
 
@@ -33,5 +35,12 @@ std::vector<std::string> texturesInLoadOrder(const World& world);
 // Meshes, materials and textures of every drawable, each with its program;
 // the textures are decoded ahead on another thread.
 void finishDrawables(World& world);
-// The static track mesh and the snail's vehicle; hooks up the debug drawer.
-void buildPhysics(World& world);
+// The level's facts beside the scene; throws the German line naming the file
+// when they are missing or damaged.
+void readFactsOfLevel(World& world, const std::string& scenePath);
+// The centre line beside the scene; a missing or damaged file prints one
+// console line and leaves the game without rescues.
+std::optional<TrackLine> readCentreLine(const std::string& scenePath);
+// The race of the level: its physics from the drawables' meshes, its start,
+// its facts and centre line; hooks up the debug drawer.
+void buildPhysics(World& world, std::optional<TrackLine> centreLine = std::nullopt);

@@ -1,6 +1,6 @@
 #pragma once
 #include <GLFW/glfw3.h>
-#include "game/TickInput.h"
+#include "race/TickInput.h"
 
 // What a gamepad asks of the snail, in the standard (Xbox-style) layout that
 // GLFW's gamepad API reports: left stick or d-pad steers, right trigger or A

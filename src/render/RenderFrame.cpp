@@ -16,7 +16,7 @@
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
-#include "replay/Records.h"
+#include "game/Records.h"
 
 namespace {
 

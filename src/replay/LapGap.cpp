@@ -1,6 +1,6 @@
 #include "replay/LapGap.h"
 #include <cmath>
-#include "game/LapTiming.h"
+#include "base/TimeText.h"
 
 std::string lapGapText(double lapSeconds, double recordSeconds)
 {

@@ -17,6 +17,7 @@ struct LapRecord {
     uint64_t levelFingerprint = 0;  // which level (and rules) the lap was driven on
     uint32_t lapNumber = 0;         // the lap of the run in runInputs that set the time
     double lapSeconds = 0.0;
+    std::vector<double> gateSplits;  // when the lap passed each gate; empty in a version-1 file
     std::vector<GhostPose> poses;
     std::vector<uint8_t> runInputs;  // a replay file of the run, kept as it is
 };

@@ -15,6 +15,8 @@ const char recordFileMagic[8] = {'K', 'R', 'R', 'E', 'K', 'O', 'R', 'D'};
 namespace {
 
 constexpr size_t poseBytes = 7 * 4;
+// More gates than any level has.
+constexpr uint32_t mostGateSplits = 64;
 // An hour of ticks at a few bytes each stays far below this.
 constexpr uint32_t largestInputBytes = 32u << 20;
 
@@ -146,6 +148,9 @@ std::vector<uint8_t> encodeRecord(const LapRecord& record)
     w.u64(record.levelFingerprint);
     w.u32(record.lapNumber);
     w.f64(record.lapSeconds);
+    w.u32(uint32_t(record.gateSplits.size()));
+    for (double split : record.gateSplits)
+        w.f64(split);
     w.u32(uint32_t(record.poses.size()));
     for (const GhostPose& pose : record.poses) {
         for (float v : {pose.position.x, pose.position.y, pose.position.z})
@@ -177,10 +182,30 @@ RecordReadResult decodeRecord(const uint8_t* data, size_t size)
         return failed(RecordProblem::NotARecord, result.version);
 
     uint32_t poseCount = 0;
-    if (!r.u64(record.levelFingerprint) || !r.u32(record.lapNumber) || !r.f64(record.lapSeconds) || !r.u32(poseCount))
+    if (!r.u64(record.levelFingerprint) || !r.u32(record.lapNumber) || !r.f64(record.lapSeconds))
         return failed(RecordProblem::CutShort, result.version);
     if (!(record.lapSeconds > 0.0) || !(record.lapSeconds < longestRecordSeconds))
         return failed(RecordProblem::BadTime, result.version);
+    if (result.version >= 2) {
+        uint32_t gateCount = 0;
+        if (!r.u32(gateCount))
+            return failed(RecordProblem::CutShort, result.version);
+        if (gateCount > mostGateSplits)
+            return failed(RecordProblem::AbsurdCount, result.version);
+        double before = 0.0;
+        for (uint32_t k = 0; k < gateCount; ++k) {
+            double split = 0.0;
+            if (!r.f64(split))
+                return failed(RecordProblem::CutShort, result.version);
+            // Gates come in order within the lap.
+            if (!(split > before) || !(split < record.lapSeconds))
+                return failed(RecordProblem::BadTime, result.version);
+            record.gateSplits.push_back(split);
+            before = split;
+        }
+    }
+    if (!r.u32(poseCount))
+        return failed(RecordProblem::CutShort, result.version);
     // Counts are checked against what is left before anything is allocated.
     if (poseCount > posesForLap(longestRecordSeconds - 1e-3))
         return failed(RecordProblem::AbsurdCount, result.version);

@@ -10,10 +10,11 @@
 //   level fingerprint     u64
 //   lap number            u32
 //   lap time              f64 seconds
+//   gate count            u32 (version 2 on), then per gate its split: f64 seconds since the lap began
 //   pose count            u32, then per pose 7 x f32: position x y z, orientation x y z w
 //   input length          u32, then that many bytes: the replay of the run
 //   checksum              u32, CRC-32 of every byte before it
-constexpr uint32_t recordFileVersion = 1;
+constexpr uint32_t recordFileVersion = 2;  // 1 had no gate splits; still read
 extern const char recordFileMagic[8];
 
 std::vector<uint8_t> encodeRecord(const LapRecord& record);

@@ -1,7 +1,7 @@
 #include "replay/ReplayFile.h"
 #include <cstdio>
 #include "replay/ReplayFormat.h"
-#include "replay/SafeWrite.h"
+#include "base/SafeWrite.h"
 
 namespace {
 

@@ -1,24 +1,11 @@
 #include "replay/ReplayFormat.h"
 #include <cstring>
-#include "game/Tick.h"
+#include "base/LittleEndian.h"
+#include "race/TickRate.h"
 
 namespace {
 
 using namespace replayformat;
-
-void putLittle(std::string& out, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(char((value >> (8 * i)) & 0xff));
-}
-
-uint64_t getLittle(const std::string& in, size_t at, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= uint64_t(uint8_t(in[at + i])) << (8 * i);
-    return value;
-}
 
 uint8_t keyByte(const TickInput& in)
 {
@@ -46,6 +33,7 @@ std::string encodeReplay(const Replay& replay)
     std::string out(magic, sizeof magic);
     putLittle(out, version, 2);
     putLittle(out, ticksPerSecond, 2);
+    putLittle(out, replay.levelFingerprint, 8);
     putLittle(out, replay.ticks.size(), 4);
     putLittle(out, replay.checksums.size(), 4);
     for (const TickInput& in : replay.ticks)
@@ -71,8 +59,9 @@ ReplayReadError decodeReplay(const std::string& bytes, Replay& replay, int& foun
     if (foundVersion != version)
         return ReplayReadError::OtherVersion;
     const uint64_t rate = getLittle(bytes, 10, 2);
-    const uint64_t tickCount = getLittle(bytes, 12, 4);
-    const uint64_t checksumCount = getLittle(bytes, 16, 4);
+    const uint64_t fingerprint = getLittle(bytes, 12, 8);
+    const uint64_t tickCount = getLittle(bytes, 20, 4);
+    const uint64_t checksumCount = getLittle(bytes, 24, 4);
     if (rate != uint64_t(ticksPerSecond) || checksumCount != tickCount / ticksPerSecond)
         return ReplayReadError::Damaged;
     // 64-bit sums of 32-bit counts cannot overflow.
@@ -88,6 +77,7 @@ ReplayReadError decodeReplay(const std::string& bytes, Replay& replay, int& foun
             return ReplayReadError::Damaged;
 
     Replay read;
+    read.levelFingerprint = fingerprint;
     read.ticks.reserve(tickCount);
     for (uint64_t i = 0; i < tickCount; ++i)
         read.ticks.push_back(tickFrom(uint8_t(bytes[headerSize + i]), int8_t(bytes[headerSize + tickCount + i])));

@@ -1,6 +1,5 @@
 #include "rescue/RescueRules.h"
 #include <cmath>
-#include "game/LapTiming.h"
 
 namespace {
 
@@ -46,12 +45,13 @@ void noteRoad(RoadMemory& memory, const TrackLine& line, const Vec3& position)
     memory.lastOnRoad = here;
 }
 
-RescuePlace rescuePlace(const TrackLine& line, const RoadMemory& memory, const Vec3& position)
+RescuePlace rescuePlace(const TrackLine& line, const RoadMemory& memory, const Vec3& position,
+                        const GateLine& finish)
 {
     const LinePosition left = memory.known ? memory.lastOnRoad : project(line, position);
     int index = left.segment;
     const Vec3 leftAt = glm::mix(line.at(index), line.at(index + 1), left.along);
-    if (crossesFinishLine(line.at(index), leftAt))
+    if (gateCrossing(finish, line.at(index), leftAt))
         index += 1;
     return {line.at(index), line.direction(index)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Math.h"
 #include "rescue/TrackLine.h"
+#include "scene/GateLine.h"
 
 // The rules that decide when the snail is put back on the road and where.
 // Pure: they see only what a tick hands them.
@@ -55,4 +56,5 @@ struct RescuePlace {
 // behind where it is, if it never did), facing the way the track runs. Never
 // a point before the finish line when it left the road after it, so that
 // driving on does not count a second crossing.
-RescuePlace rescuePlace(const TrackLine& line, const RoadMemory& memory, const Vec3& position);
+RescuePlace rescuePlace(const TrackLine& line, const RoadMemory& memory, const Vec3& position,
+                        const GateLine& finish);

@@ -95,7 +95,7 @@ void growTo(std::vector<T>& array, int32_t count)
 
 }  // namespace
 
-ObjFile::ObjFile(const std::string& path) : AttribFile(path, "Open Object: ")
+ObjFile::ObjFile(const std::string& path, bool quiet) : AttribFile(path, quiet ? nullptr : "Open Object: ")
 {
     size_t counts[4] = {0, 0, 0, 0};  // by LineKind
     scan([&](std::string_view line) {

@@ -12,7 +12,8 @@ using ObjFace = std::array<int32_t, 9>;
 // Reader of the game's Wavefront OBJ subset (v, vn, vt, f with p/t/n corners).
 class ObjFile : public AttribFile {
 public:
-    explicit ObjFile(const std::string& path);
+    // quiet: nothing on the console (a level loaded without a window).
+    explicit ObjFile(const std::string& path, bool quiet = false);
 
     // Fills the arrays, each at least as long as its count. Rejects a face whose
     // index lies outside 1 .. count of its kind.

@@ -21,8 +21,6 @@ constexpr VectorKey<Camera> cameraKeys[] = {
     {"ct", &Camera::position}, {"cr", &Camera::rotation}, {"cs", &Camera::scale}};
 constexpr VectorKey<Light> lightKeys[] = {
     {"t", &Light::position}, {"r", &Light::rotation}, {"s", &Light::size}};
-constexpr VectorKey<GraficObject> objectKeys[] = {
-    {"t", &GraficObject::position}, {"r", &GraficObject::rotation}, {"s", &GraficObject::size}};
 
 std::unique_ptr<GraficObject> drawableFor(const std::string& materialName)
 {
@@ -40,7 +38,7 @@ std::unique_ptr<GraficObject> drawableFor(const std::string& materialName)
 
 }  // namespace
 
-SceneFile::SceneFile(const std::string& path) : AttribFile(path, "Open Scene: ")
+SceneFile::SceneFile(const std::string& path, bool quiet) : AttribFile(path, quiet ? nullptr : "Open Scene: ")
 {
     // Every light is seven lines starting with l, every object six starting with o.
     size_t lightLines = 0;
@@ -86,20 +84,38 @@ void SceneFile::read(Camera& camera, Light* lights,
 
     if (drawables.size() < static_cast<size_t>(sceneObjectCount))
         drawables.resize(sceneObjectCount);
+    std::vector<SceneObject> objects = readObjects();
+    for (int32_t i = 0; i < sceneObjectCount; ++i) {
+        SceneObject& read = objects[i];
+        drawables[i] = drawableFor(read.materialName);
+        GraficObject& object = *drawables[i];
+        object.materialName = std::move(read.materialName);
+        object.name = std::move(read.name);
+        object.position = read.position;
+        object.rotation = read.rotation;
+        object.size = read.size;
+        object.orientation = read.orientation;
+    }
+}
+
+std::vector<SceneObject> SceneFile::readObjects()
+{
+    std::vector<SceneObject> objects(sceneObjectCount);
     for (int32_t i = 1; i <= sceneObjectCount; ++i) {
         const std::string prefix = "o" + std::to_string(i);
+        SceneObject& object = objects[i - 1];
         std::string word;
         readString(prefix + "m", word);
-        drawables[i - 1] = drawableFor(word);
-        GraficObject& object = *drawables[i - 1];
         object.materialName = word;
         // Not emptied: an entry without a name line is named after its material.
         readString(prefix + "n", word);
         object.name = word;
-        for (const auto& entry : objectKeys)
-            object.*entry.field = Vec3(readVector(prefix + entry.key, 3));
+        object.position = Vec3(readVector(prefix + "t", 3));
+        object.rotation = Vec3(readVector(prefix + "r", 3));
+        object.size = Vec3(readVector(prefix + "s", 3));
         // Written w x y z.
         Vec4 wxyz = readVector(prefix + "qr", 4);
         object.orientation = Quat(wxyz[0], wxyz[1], wxyz[2], wxyz[3]);
     }
+    return objects;
 }

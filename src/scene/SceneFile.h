@@ -7,19 +7,33 @@
 #include "scene/AttribFile.h"
 
 struct Camera;
+
+// One object line group of the level file, before anything is made of it.
+struct SceneObject {
+    std::string name;          // the mesh is Objects/<name>.obj
+    std::string materialName;  // also decides the kind of drawable
+    Vec3 position{0.0f};
+    Vec3 rotation{0.0f};  // degrees
+    Vec3 size{0.0f};
+    Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+};
 class Light;
 class GraficObject;
 
 // Reader of the level file: ambient colour, camera, lights and scene objects.
 class SceneFile : public AttribFile {
 public:
-    explicit SceneFile(const std::string& path);
+    // quiet: nothing on the console (a level loaded without a window).
+    explicit SceneFile(const std::string& path, bool quiet = false);
 
     // lights holds lightCount lights; drawables at least sceneObjectCount entries,
     // of which the first sceneObjectCount are replaced by new drawables whose
     // kind follows their material name.
     void read(Camera& camera, Light* lights,
               std::vector<std::unique_ptr<GraficObject>>& drawables, Vec4& ambient);
+
+    // The objects alone, in file order, for a level without a window.
+    std::vector<SceneObject> readObjects();
 
     int32_t lightCount = 0;        // lines starting with l, div 7
     int32_t sceneObjectCount = 0;  // lines starting with o, div 6

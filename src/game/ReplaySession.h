@@ -5,13 +5,13 @@
 #include "replay/Replay.h"
 
 struct CommandLineOptions;
+class Race;
 class World;
 class ReplayRecorder;
 class ReplayPlayer;
 
-// What --record, --replay and --verify add to a game: the file read before
-// any window opens, the tick source while it runs, the lines and the file at
-// its end.
+// What --record and --replay add to a game: the file read before any window
+// opens, the tick source while it runs, the lines and the file at its end.
 class ReplaySession {
 public:
     ReplaySession(const CommandLineOptions& options, std::ostream& out);
@@ -22,11 +22,9 @@ public:
     // Reads the replay to play, or checks that the recording can be written.
     // Returns false with a German message naming the file.
     bool prepare(std::string& message);
-    // Installs the tick source for the run.
-    void begin();
-    // A verifying run: every tick at once, no frames.
-    bool verifying() const { return verify; }
-    void runAllTicks(World& world);
+    // Installs the tick source for the run. A replay of another level or of
+    // other rules is refused: false with a German message naming both.
+    bool begin(const Race& race, std::string& message);
     // Reports how the replay ended or writes the recording; restores the
     // player's tick source. Returns the exit code.
     int end(const World& world, std::string& message);
@@ -36,7 +34,6 @@ public:
 private:
     std::string recordPath;
     std::string playPath;
-    bool verify = false;
     std::ostream& out;
     Replay played;
     std::unique_ptr<ReplayRecorder> recorder;

@@ -1,19 +1,16 @@
-#include "replay/Records.h"
+#include "game/Records.h"
 #include <algorithm>
-#include "BulletVehicle/BulletVehicle.h"
 #include "drawables/Ghost.h"
 #include "drawables/Text.h"
-#include "game/ChassisPose.h"
 #include "game/HudTexts.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
+#include "race/RaceLevel.h"
 #include "game/RenderOptions.h"
 #include "game/Tick.h"
 #include "game/World.h"
 #include "replay/GhostLap.h"
 #include "replay/LapGap.h"
-#include "replay/LevelFingerprint.h"
-#include "replay/RecordsFolder.h"
 
 namespace {
 
@@ -32,58 +29,35 @@ void showRecordTime(World& world)
     records.recordText->setText(place.x, place.y, text);
 }
 
-void finishLap(World& world, CapturedLap lap)
-{
-    RecordsInPlay& records = world.records;
-    if (records.ghostLap)
-        showMessage(lapGapText(lap.lapSeconds, records.ghostLap->lapSeconds), gapMessageSeconds);
-    if (!beatsRecord(records.ghostLap, lap.lapSeconds))
-        return;
-
-    LapRecord record;
-    record.lapNumber = uint32_t(lap.lapNumber);
-    record.lapSeconds = lap.lapSeconds;
-    record.poses = std::move(lap.poses);
-    if (records.runInputs)
-        record.runInputs = records.runInputs();
-    offerLap(records.store, record);
-    records.ghostLap = std::move(record);
-    // The first lap worth racing brings the ghost out, unless the player has said otherwise.
-    if (!records.ghostChosen)
-        records.ghostOn = true;
-    showRecordTime(world);
-}
-
 }  // namespace
 
 void startRecords(World& world, const std::string& scenePath, bool useRecordFiles)
 {
     RecordsInPlay& records = world.records;
-    records.active = true;
     records.ghost = std::make_unique<Ghost>(world.drawable(world.playerIndex));
     records.ghost->finish(world, world.programs[World::Phong].get());
     const HudTextEntry& entry = hudTexts[RecordText];
     records.recordText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
     records.recordText->finish(world, world.programs[World::HudProgram].get());
-    if (useRecordFiles) {
-        const uint64_t fingerprint = levelFingerprint(world);
-        records.store = openRecordStore(recordsFolder(), recordFileName(scenePath, fingerprint), fingerprint);
-        records.ghostLap = records.store.record;
-    }
+    openRecords(records, scenePath, world.level->fingerprint, useRecordFiles);
     records.ghostOn = records.ghostLap.has_value();
     showRecordTime(world);
 }
 
-void recordTick(World& world)
+void recordTick(World& world, const TickReport& report)
 {
     RecordsInPlay& records = world.records;
-    if (!records.active)
+    const std::optional<KeptLap> lap = keepRecordTick(records, world, report);
+    if (!lap)
         return;
-    const ChassisPose pose = chassisPose(world.vehicle->getRaycastVehicle()->getChassisWorldTransform());
-    std::optional<CapturedLap> lap = captureTick(records.capture, world.gameTime, world.lapCount, world.lapStartTime,
-                                                 GhostPose{pose.modelPosition, pose.orientation});
-    if (lap)
-        finishLap(world, std::move(*lap));
+    if (lap->ghostSeconds)
+        showMessage(lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
+    if (!lap->newGhost)
+        return;
+    // The first lap worth racing brings the ghost out, unless the player has said otherwise.
+    if (!records.ghostChosen)
+        records.ghostOn = true;
+    showRecordTime(world);
 }
 
 void placeGhost(World& world)

@@ -1,4 +1,4 @@
-#include "replay/SafeWrite.h"
+#include "base/SafeWrite.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

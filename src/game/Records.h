@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "race/TickReport.h"
 
 class World;
 
@@ -9,8 +10,9 @@ class World;
 void startRecords(World& world, const std::string& scenePath, bool useRecordFiles);
 
 // After each tick: captures the snail's pose; at a finish shows the gap to the
-// lap the ghost drove, keeps this run's best for the ghost and saves a new record.
-void recordTick(World& world);
+// lap the ghost drove and keeps this run's best for the ghost; a new record
+// waits for saveRecords after the frame's ticks.
+void recordTick(World& world, const TickReport& report);
 
 // Before drawing: puts the ghost where the record lap was at the player's
 // (drawn) lap time; before the first crossing it waits on the line.

@@ -1,9 +1,9 @@
-#include "replay/ReplaySession.h"
+#include "game/ReplaySession.h"
 #include <ostream>
 #include "game/CommandLine.h"
-#include "game/Tick.h"
 #include "game/TickSource.h"
 #include "game/World.h"
+#include "race/RaceLevel.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayFormat.h"
 #include "replay/RecordReplay.h"
@@ -12,8 +12,7 @@
 
 ReplaySession::ReplaySession(const CommandLineOptions& options, std::ostream& out_)
     : recordPath(options.recordPath),
-      playPath(options.verifyPath.empty() ? options.replayPath : options.verifyPath),
-      verify(!options.verifyPath.empty()),
+      playPath(options.replayPath),
       out(out_)
 {
 }
@@ -32,8 +31,14 @@ bool ReplaySession::prepare(std::string& message)
     return true;
 }
 
-void ReplaySession::begin()
+bool ReplaySession::begin(const Race& race, std::string& message)
 {
+    if (!playPath.empty() && played.levelFingerprint != race.level->fingerprint) {
+        message = "Fehler: Die Aufzeichnung \"" + playPath + "\" wurde auf Strecke " +
+                  fingerprintText(played.levelFingerprint) + " gefahren, diese ist Strecke " +
+                  fingerprintText(race.level->fingerprint) + " (andere Strecke oder andere Regeln).";
+        return false;
+    }
     if (!playPath.empty()) {
         player = std::make_unique<ReplayPlayer>(played, out);
         setTickSource(player.get());
@@ -41,13 +46,7 @@ void ReplaySession::begin()
     // Every run is recorded: a lap that sets a record keeps the run's input as its proof.
     recorder = std::make_unique<ReplayRecorder>(tickSource());
     setTickSource(recorder.get());
-}
-
-void ReplaySession::runAllTicks(World& world)
-{
-    TickInput in;
-    while (tickSource().next(world, in))
-        tickWorld(world, in);
+    return true;
 }
 
 std::string ReplaySession::runSoFar(const World& world) const

@@ -1,4 +1,4 @@
-#include "game/ChassisPose.h"
+#include "race/ChassisPose.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/Driving.h"
+#include "race/Driving.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "replay/RecordsInPlay.h"
+#include "game/RecordsInPlay.h"
 #include "drawables/Ghost.h"
 #include "drawables/Text.h"
 

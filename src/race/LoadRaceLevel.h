@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct RaceLevel;
+
+// Loads the level of scenePath (relative to the game folder, which must be the
+// working directory) the way the race needs it: every mesh for the
+// fingerprint, the colliding ones as triangles, the start, the level's facts
+// and the centre line; no window, GL or sound, and nothing on the console.
+// Throws a German message naming the file when the level cannot be read.
+std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath);

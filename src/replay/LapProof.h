@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "race/LoadRaceLevel.h"
+#include "race/RaceLevel.h"
+#include "replay/LapRecord.h"
+
+// The level's fingerprint (rules version included), as records and replays carry it.
+inline uint64_t fingerprintOf(const RaceLevel& level) { return level.fingerprint; }
+
+// What driving a record's run again gave.
+struct LapProof {
+    bool proved = false;
+    std::string reason;  // German, when not proved ("Runde weicht ab bei Tick T", ...)
+    int64_t tick = -1;   // where the run or the poses left the record, when they did
+};
+
+// Drives record.runInputs on a fresh race of level and checks that lap
+// record.lapNumber ends at exactly record.lapSeconds with every gate passed
+// (at the stored splits, when the record has them), and that the stored
+// poses are the driven ones (within 1e-4). Safe to call from several threads
+// at once on one level.
+LapProof proveRecord(const RaceLevel& level, const LapRecord& record);

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include "race/TickReport.h"
+#include "replay/LapCapture.h"
+#include "replay/LapRecord.h"
+#include "replay/RecordStore.h"
+
+class Race;
+
+// The records of one run, without a picture: the level's record file, the lap
+// the ghost drives, the capture of the lap being driven, and a new record
+// waiting to be written once the frame's ticks have run.
+struct RecordKeeper {
+    bool active = false;  // set up for this run (even with --no-records: the ghost races this run's best)
+    RecordStore store;
+    std::optional<LapRecord> ghostLap;  // the faster of the record and this run's best lap
+    LapCapture capture;
+    // The replay of the run so far, stored with a new record so that its time
+    // can be proved; empty when the run is not recorded.
+    std::function<std::vector<uint8_t>()> runInputs;
+    std::optional<LapRecord> unsaved;  // written by saveRecords, never inside a tick
+};
+
+// Opens the record of the level with this fingerprint from the records
+// folder, unless useRecordFiles is false.
+void openRecords(RecordKeeper& keeper, const std::string& scenePath, uint64_t fingerprint, bool useRecordFiles);
+
+// A lap the keeper saw end, and what it made of it.
+struct KeptLap {
+    double seconds = 0.0;
+    std::optional<double> ghostSeconds;  // the lap it raced, if any
+    bool newGhost = false;               // it is now the lap the ghost drives
+};
+
+// After each tick: captures the snail's pose; at a finish keeps this run's
+// best for the ghost and marks a new record for saving.
+std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, const TickReport& report);
+
+// After the frame's ticks: writes the record waiting since a tick, if any.
+void saveRecords(RecordKeeper& keeper);

@@ -1,0 +1,71 @@
+#include "replay/VerifyRun.h"
+#include <ostream>
+#include <sstream>
+#include "race/LoadRaceLevel.h"
+#include "race/Race.h"
+#include "race/RaceLevel.h"
+#include "replay/LapProof.h"
+#include "replay/RecordFile.h"
+#include "replay/RecordKeeper.h"
+#include "replay/RecordReplay.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayFormat.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+
+int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err)
+{
+    const bool isRecord = isRecordFile(request.path);
+    Replay replay;
+    std::string message;
+    if (!(isRecord ? readRecordReplay(request.path, replay, message)
+                   : readReplayFile(request.path, replay, message))) {
+        err << message << std::endl;
+        return 1;
+    }
+    std::shared_ptr<const RaceLevel> level;
+    try {
+        level = loadRaceLevel(request.scenePath);
+    } catch (const std::string& problem) {
+        err << "Fehler: " << problem << std::endl;
+        return 1;
+    }
+    if (replay.levelFingerprint != level->fingerprint) {
+        err << "Fehler: Die Aufzeichnung \"" << request.path << "\" wurde auf Strecke " << fingerprintText(replay.levelFingerprint)
+            << " gefahren, " << request.scenePath << " ist Strecke " << fingerprintText(level->fingerprint)
+            << " (andere Strecke oder andere Regeln)." << std::endl;
+        return 1;
+    }
+
+    Race race(level);
+    ReplayPlayer player(replay, out);
+    // Every run is recorded: a lap that sets a record keeps the run's input as its proof.
+    ReplayRecorder recorder(player);
+    RecordKeeper records;
+    openRecords(records, request.scenePath, level->fingerprint, request.useRecordFiles);
+    records.runInputs = [&recorder, &race] {
+        const std::string bytes = encodeReplay(recorder.snapshot(race));
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    TickInput in;
+    while (recorder.next(race, in)) {
+        const TickReport report = raceTick(race, in);
+        recorder.ticked(race, report);
+        keepRecordTick(records, race, report);
+        saveRecords(records);
+    }
+    if (player.diverged())
+        return 1;
+    player.reportEnd(race);
+
+    if (isRecord) {
+        const RecordReadResult stored = readRecordFile(request.path);
+        const LapProof proof = proveRecord(*level, stored.record);
+        if (!proof.proved) {
+            err << "Fehler: Die Rekorddatei \"" << request.path << "\" h\xe4lt nicht, was sie verspricht: "
+                << proof.reason << "." << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+
+// What --verify is asked to prove.
+struct VerifyRequest {
+    std::string path;       // a replay, or a record file whose run is driven
+    std::string scenePath;  // the level it must have been driven on
+    bool useRecordFiles = true;  // a lap that beats the level's record is saved, as in play
+};
+
+// Drives a recorded run as fast as it goes on the level's race, without a
+// window, GL or sound: prints every gate and lap ("Zwischenzeit N.K: ...",
+// "Runde N: ...") and how the run ended, or where it diverged. A record
+// file's stored lap and ghost poses must be the driven ones. Returns the exit
+// code; a refusal is one German line on err.
+int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err);
