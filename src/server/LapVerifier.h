@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "race/LapProof.h"
+#include "replay/LapProof.h"
 
 // A level the server keeps a board for.
 struct ServedLevel {

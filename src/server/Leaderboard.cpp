@@ -1,7 +1,7 @@
 #include "server/Leaderboard.h"
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include "game/LapTiming.h"
+#include "base/TimeText.h"
 #include "replay/RecordFile.h"
 #include "replay/ReplayFormat.h"
 #include "server/Latin1.h"

@@ -22,6 +22,7 @@ inline LapRecord fakeRecord(double seconds = 0.5, int ticks = 120, uint64_t leve
     for (size_t k = 0; k < record.poses.size(); ++k)
         record.poses[k].position = Vec3(float(k), 2.0f, 3.0f);
     Replay run;
+    run.levelFingerprint = level;
     run.ticks.resize(size_t(ticks));
     for (size_t t = 0; t < run.ticks.size(); ++t)
         run.ticks[t].up = t % 3 != 0;
