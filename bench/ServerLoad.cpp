@@ -36,10 +36,30 @@ std::string keyNumber(size_t n)
 }
 }  // namespace
 
+// kr_server_load --varianten RECORD N FOLDER: writes N distinct true records
+// of RECORD's lap as FOLDER/variante-K.rekord, for scripts that fill a board.
+int writeVariants(const std::string& recordPath, int count, const std::string& folder)
+{
+    std::ifstream file(recordPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (read.problem != RecordProblem::Ok) {
+        std::cerr << "Rekord unbrauchbar: " << describeProblem(read) << "\n";
+        return 1;
+    }
+    const auto variants = recordVariants(read.record, count, ".");
+    for (size_t i = 0; i < variants.size(); ++i)
+        std::ofstream(folder + "/variante-" + std::to_string(i + 1) + ".rekord", std::ios::binary) << variants[i];
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--varianten")
+        return writeVariants(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc != 5) {
-        std::cerr << "Aufruf: kr_server_load PORT RECORD.rekord VARIANTEN CLIENTS\n";
+        std::cerr << "Aufruf: kr_server_load PORT RECORD.rekord VARIANTEN CLIENTS\n"
+                     "       kr_server_load --varianten RECORD.rekord N ORDNER\n";
         return 2;
     }
     const int port = std::atoi(argv[1]);
