@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "race/RaceLevel.h"  // fingerprintText: 16 lower-case hex digits
 #include "replay/LapProof.h"
 
 // A level the server keeps a board for.
@@ -21,6 +22,3 @@ public:
     // Called from several verification threads at once. The reason is UTF-8.
     virtual LapProof prove(const LapRecord& record) const = 0;
 };
-
-// 16 lower-case hex digits.
-std::string fingerprintText(uint64_t fingerprint);

@@ -1,19 +1,27 @@
 #include "server/RaceVerifier.h"
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <filesystem>
-#include <ostream>
+#include <iostream>
+#include <streambuf>
 #include "server/Latin1.h"
 
-std::string fingerprintText(uint64_t fingerprint)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, fingerprint);
-    return text;
-}
-
 namespace {
+// The level readers name each mesh they read on standard output; the
+// server's console keeps to its own lines.
+class QuietStandardOutput {
+public:
+    QuietStandardOutput() : saved(std::cout.rdbuf(&discard)) {}
+    ~QuietStandardOutput() { std::cout.rdbuf(saved); }
+    QuietStandardOutput(const QuietStandardOutput&) = delete;
+    QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
+
+private:
+    struct Discard : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+    } discard;
+    std::streambuf* saved;
+};
+
 std::vector<std::string> sceneFiles()
 {
     std::vector<std::string> files;
@@ -30,7 +38,11 @@ RaceVerifier::RaceVerifier(std::ostream& problems)
 {
     for (const std::string& file : sceneFiles()) {
         try {
-            auto level = loadRaceLevel(file);
+            std::shared_ptr<const RaceLevel> level;
+            {
+                QuietStandardOutput quiet;
+                level = loadRaceLevel(file);
+            }
             const uint64_t fingerprint = fingerprintOf(*level);
             if (raceLevels.count(fingerprint)) {
                 problems << "Strecke " << file << " gleicht einer schon geladenen: ausgelassen.\n";

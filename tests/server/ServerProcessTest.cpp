@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <atomic>
 #include <mutex>
+#include "base/TimeText.h"
 #include "server/GoldenRecord.h"
 #include "server/PostgresConnection.h"
 #include "server/RecordVariants.h"
@@ -102,10 +103,11 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         EXPECT_EQ(answer->status, c.status) << c.what << ": " << answer->body;
         const json body = json::parse(answer->body, nullptr, false);
         ASSERT_FALSE(body.is_discarded()) << c.what << ": not JSON: " << answer->body;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_NE(body.value("fehler", "").find(c.reason), std::string::npos) << c.what << ": " << answer->body;
-        else if (c.status == 200)
+        } else if (c.status == 200) {
             EXPECT_EQ(body["id"], lap["id"]) << c.what;
+        }
         EXPECT_EQ(boardOn(client, level), boardBefore) << "changed by " << c.what;
     }
 
@@ -116,7 +118,7 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
     const json levels = json::parse(client.Get("/api/v1/strecken")->body)["strecken"];
     ASSERT_GE(levels.size(), 1u);
     EXPECT_EQ(levels[0]["halter"], "Schnecke");
-    for (const std::string path : {"/", "/strecke/" + level}) {
+    for (const std::string& path : {std::string("/"), "/strecke/" + level}) {
         auto page = client.Get(path);
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, 200);
