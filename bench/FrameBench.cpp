@@ -35,6 +35,8 @@
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "replay/ReplayFile.h"
+#include "race/LoadRaceLevel.h"
+#include "race/Race.h"
 #include "replay/ReplayPlayer.h"
 
 namespace {
@@ -179,8 +181,9 @@ Samples measureTicks(int ticks)
     return samples;
 }
 
-// What --verify does with the golden replay: a fresh world, then every tick
-// as fast as it goes. Reports ticks per second of the whole run.
+// What --verify does with the golden replay, without a window: the level
+// loaded headless, then every tick as fast as it goes. Reports the load and
+// the ticks per second of the run (level load excluded).
 void measureVerify(Figures& figures)
 {
     const char* const path = "tests/data/replays/three-laps.krr";
@@ -190,20 +193,20 @@ void measureVerify(Figures& figures)
         std::fprintf(stderr, "%s\n", message.c_str());
         return;
     }
-    delete gWorld;
-    gWorld = nullptr;
-    resetRenderOptions();  // the first tick restarts the race, as at start-up
-    gWorld = new World("Scene/track1.scene", 4.0f / 3.0f);
+    const long long loadStart = monotonicNs();
+    const std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
+    figures.addValue("level_load_headless_ms", msSince(loadStart), "ms");
+    Race race(level);
     std::ostringstream lines;
     ReplayPlayer player(replay, lines);
     TickInput in;
     const long long start = monotonicNs();
-    while (player.next(*gWorld, in))
-        tickWorld(*gWorld, in);
+    while (player.next(race, in))
+        player.ticked(race, raceTick(race, in));
     const double seconds = msSince(start) / 1000.0;
-    if (player.diverged() || gWorld->tickCount != int64_t(replay.ticks.size()))
-        std::fprintf(stderr, "the golden replay diverged at tick %lld\n", (long long)gWorld->tickCount);
-    figures.addValue("verify_ticks_per_second", double(gWorld->tickCount) / seconds, "ticks/s");
+    if (player.diverged() || race.tickCount != int64_t(replay.ticks.size()))
+        std::fprintf(stderr, "the golden replay diverged at tick %lld\n", (long long)race.tickCount);
+    figures.addValue("verify_ticks_per_second", double(race.tickCount) / seconds, "ticks/s");
     figures.addValue("verify_golden_replay", seconds, "s");
 }
 
@@ -267,7 +270,7 @@ void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
 bool driveAlong(DrivingInput& driving, Autopilot& pilot, const CentreLine& line, int points, int& travelled)
 {
     for (int update = 0; travelled < points; ++update) {
-        if (update >= updatesPerPlaceAtMost || resetRequested)
+        if (update >= updatesPerPlaceAtMost || gWorld->restartPending)
             return false;
         const int before = pilot.progress;
         driveOneFrame(driving, pilot);
@@ -290,7 +293,7 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
     PixelFloor pixelFloor(*gWorld);
-    resetRequested = true;
+    gWorld->restartPending = true;
     driving.held.clear();
     driving.now += frameTime;
     updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);  // back on the start mark

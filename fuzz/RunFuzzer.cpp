@@ -1,4 +1,4 @@
-// A run file (a replay, or a record carrying one) as --verify meets it: read
+// A run file (a replay, or a record carrying one) as --replay meets it: read
 // from disk by the replay session, played tick by tick through the recorder
 // into a world built without GL, with the records in play: the same file
 // offered as the level's record, the ghost placed after every tick, the sound
@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <sstream>
 #include "FuzzInput.h"
@@ -25,6 +27,7 @@
 #include "game/RecordsInPlay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "race/RaceLevel.h"
 #include "game/ReplaySession.h"
 
 namespace fs = std::filesystem;
@@ -66,9 +69,16 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     checkRecordsFolder(data, size);
-    const std::string& path = writeFuzzInput(data, size, ".krr");
+    TestWorld world;
+    // A replay names its level: this world's, so that the ticks get to run.
+    std::vector<uint8_t> bytes(data, data + size);
+    constexpr size_t fingerprintAt = 12;
+    if (bytes.size() >= fingerprintAt + 8 && std::memcmp(bytes.data(), "KRREPLAY", 8) == 0)
+        for (int i = 0; i < 8; ++i)
+            bytes[fingerprintAt + i] = uint8_t(world.level->fingerprint >> (8 * i));
+    const std::string& path = writeFuzzInput(bytes.data(), bytes.size(), ".krr");
     CommandLineOptions options;
-    options.verifyPath = path;
+    options.replayPath = path;
     std::ostringstream out;
     ReplaySession session(options, out);
     std::string message;
@@ -78,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    TestWorld world;
     RecordsInPlay& records = world.records;
     records.active = true;
     records.ghost = std::make_unique<Ghost>(world.drawable(world.playerIndex));
@@ -92,11 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         records.ghostOn = records.ghostLap.has_value();
     }
 
-    session.begin();
+    if (!session.begin(world, message)) {
+        if (message.empty())
+            abort();
+        return 0;
+    }
     SoundCues cues;
     TickInput in;
     for (int tick = 0; tick < mostTicks && tickSource().next(world, in); ++tick) {
-        tickWorld(world, in);
+        tickSource().ticked(world, tickWorld(world, in));
         placeGhost(world);
         if (!finite(Vec3(records.ghost->modelMatrix[3])))
             abort();
@@ -104,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::isfinite(mix.enginePitch) || !std::isfinite(mix.engineGain))
             abort();
     }
+    saveRecords(records);
     if (session.runSoFar(world).empty())
         abort();  // every run is recorded
     session.end(world, message);

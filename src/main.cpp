@@ -58,9 +58,14 @@ int main(int argc, char** argv)
     }
     if (!options.verifyPath.empty()) {
         // Proving a run needs no window, no GL and no sound.
-        printBanner();
-        const int exitCode = verifyRun({options.verifyPath, startScene, !options.noRecords}, std::cout, std::cerr);
-        std::cout << "Spiel beendet!" << std::endl;
+        bool started = false;
+        const int exitCode = verifyRun({options.verifyPath, startScene, !options.noRecords}, std::cout, std::cerr,
+                                       [&started] {
+                                           printBanner();
+                                           started = true;
+                                       });
+        if (started)
+            std::cout << "Spiel beendet!" << std::endl;
         return exitCode;
     }
     ReplaySession replay(options, std::cout);

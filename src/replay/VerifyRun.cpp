@@ -13,7 +13,8 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 
-int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err)
+int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err,
+              const std::function<void()>& started)
 {
     const bool isRecord = isRecordFile(request.path);
     Replay replay;
@@ -37,6 +38,8 @@ int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err
         return 1;
     }
 
+    if (started)
+        started();
     Race race(level);
     ReplayPlayer player(replay, out);
     // Every run is recorded: a lap that sets a record keeps the run's input as its proof.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -13,5 +14,8 @@ struct VerifyRequest {
 // window, GL or sound: prints every gate and lap ("Zwischenzeit N.K: ...",
 // "Runde N: ...") and how the run ended, or where it diverged. A record
 // file's stored lap and ghost poses must be the driven ones. Returns the exit
-// code; a refusal is one German line on err.
-int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err);
+// code; a refusal is one German line on err. started is called once the file
+// and the level are read, before the first tick: a refused file prints
+// nothing on out.
+int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err,
+              const std::function<void()>& started = {});

@@ -4,6 +4,7 @@
 #include "Math.h"
 #include "autopilot/CentreLine.h"
 #include "game/TickSource.h"
+#include "game/World.h"
 
 class World;
 class FakeInput;
@@ -44,8 +45,9 @@ public:
     AutopilotTicks(const AutopilotTicks&) = delete;
     AutopilotTicks& operator=(const AutopilotTicks&) = delete;
 
-    bool next(const World& world, TickInput& in) override
+    bool next(const Race& race, TickInput& in) override
     {
+        const World& world = static_cast<const World&>(race);
         if (stopBefore && stopBefore(world))
             return false;
         pilot.chooseKeys(world);

@@ -65,7 +65,7 @@ protected:
                 << "stuck for 10 s on lap " << world->lapCount << " at " << at.x << ", " << at.y << ", " << at.z
                 << "; within 2 units: " << objectsNear(*world, at, 2.0f);
             frame(dt);
-            ASSERT_FALSE(resetRequested) << "the snail fell at " << snailPosition(*world).x << ", "
+            ASSERT_FALSE(world->restartPending) << "the snail fell at " << snailPosition(*world).x << ", "
                                          << snailPosition(*world).y << ", " << snailPosition(*world).z;
             ASSERT_LT(pilot.worstDeviation, line->halfWidth(pilot.progress) + 1.0f) << "the snail left the road";
             ASSERT_EQ(world->rescue.count, 0) << "the snail was rescued";

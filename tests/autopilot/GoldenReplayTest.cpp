@@ -39,7 +39,7 @@ protected:
         if (dt == 0.0) {
             TickInput in;
             while (player.next(*world, in))
-                tickWorld(*world, in);
+                player.ticked(*world, tickWorld(*world, in));
         } else {
             for (int frame = 0; gRunning && frame < 1000000; ++frame) {
                 input.now += dt;
@@ -103,23 +103,21 @@ TEST_F(GoldenReplay, DISABLED_Record)
     setTickSource(&recorder);
 
     std::ostringstream lines;
-    int32_t lastLap = 0;
+    const Replay nothing;
+    ReplayPlayer printer(nothing, lines);  // prints the gate and lap lines as a replay of it will
     TickInput in;
     // Three lap ends, then one more second of driving.
     int64_t stopAt = -1;
     while ((stopAt < 0 || world->tickCount < stopAt) && world->tickCount < 20 * 60 * ticksPerSecond) {
         ASSERT_TRUE(recorder.next(*world, in));
-        tickWorld(*world, in);
-        ASSERT_FALSE(resetRequested) << "the autopilot fell";
-        if (world->lapCount != lastLap && world->lapCount >= 2)
-            lines << "Runde " << world->lapCount - 1 << ": " << formatTime(world->lastLapTime) << "\n";
-        lastLap = world->lapCount;
+        printer.ticked(*world, tickWorld(*world, in));
+        ASSERT_FALSE(world->restartPending) << "the autopilot fell";
         if (world->lapCount == 4 && stopAt < 0)
             stopAt = world->tickCount + ticksPerSecond;
     }
     setTickSource(nullptr);
     recorder.finish(*world);
-    ReplayPlayer(recorder.replay, lines).reportEnd(*world);
+    printer.reportEnd(*world);
 
     std::string message;
     ASSERT_TRUE(writeReplayFile(goldenReplay, recorder.replay, message)) << message;

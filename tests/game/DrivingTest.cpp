@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "game/Driving.h"
+#include "race/Driving.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "game/RenderOptions.h"
 #include "game/WorldConstruction.h"
 #include "game/WorldParts.h"
+#include "game/LapTiming.h"
+#include "race/Laps.h"
 
 // A drawable that is only a mesh: no files, no GL.
 class MeshObject : public GraficObject {
@@ -42,6 +44,15 @@ public:
     void renderBlur() override {}
     int renderBlurCulled() override { return 0; }
 };
+
+// One tick's lap rules and lap texts for a snail moved from previous to current.
+inline TickReport stepLaps(World& world, const Vec3& previous, const Vec3& current)
+{
+    TickReport report;
+    lapStep(world, previous, current, report);
+    showLaps(world, report);
+    return report;
+}
 
 // A flat rectangle at scene height z, seen from above.
 inline std::vector<MeshObject::Triangle> flatRectangle(float minX, float minY, float maxX, float maxY, float z = 0.0f)
@@ -89,6 +100,8 @@ public:
         findNamedObjects(*this);
         findLights(*this);
         checkRequiredItems(*this);
+        // Track 1's finish line and no gates: every crossing toward -x counts.
+        facts.finish = GateLine{Vec2(0.0f, -56.0f), Vec2(0.0f, -41.0f), 0.0f};
         buildPhysics(*this);
         gWorld = this;
     }

@@ -20,7 +20,7 @@ public:
     static constexpr int64_t lastTick = 6 * ticksPerSecond;
     static constexpr int64_t steeringProbeTick = int64_t(1.8 * ticksPerSecond);  // after 0.3 s of Left
 
-    bool next(const World& world, TickInput& in) override
+    bool next(const Race& world, TickInput& in) override
     {
         if (world.tickCount == steeringProbeTick)
             steeringAfterLeft = world.steering;
@@ -150,10 +150,10 @@ TEST_F(TickPacing, LapCrossingIsPlacedInsideItsTick)
     frame(tickSeconds);
     // A quarter of the tick's way to the line, then three quarters beyond it.
     world.gameTime = 10.0;
-    lapStep(world, Vec3(0.25f, -50.0f, 0.0f), Vec3(-0.75f, -50.0f, 0.0f));
+    stepLaps(world, Vec3(0.25f, -50.0f, 0.0f), Vec3(-0.75f, -50.0f, 0.0f));
     EXPECT_DOUBLE_EQ(world.lapStartTime, 10.0 - 0.75 * tickSeconds);
     world.gameTime = 40.0;
-    lapStep(world, Vec3(0.6f, -50.0f, 0.0f), Vec3(-0.4f, -50.0f, 0.0f));
+    stepLaps(world, Vec3(0.6f, -50.0f, 0.0f), Vec3(-0.4f, -50.0f, 0.0f));
     EXPECT_NEAR(world.lastLapTime, 30.0 + 0.35 * tickSeconds, 1e-6);
     EXPECT_EQ(world.bestLapTime, world.lastLapTime);
     EXPECT_EQ(world.lapCount, 2);

@@ -38,7 +38,7 @@ protected:
 TEST_F(FrameUpdate, FirstUpdateRestartsTheRace)
 {
     frame();
-    EXPECT_FALSE(resetRequested);
+    EXPECT_FALSE(world->restartPending);
     EXPECT_EQ(world->textOf(TimeText), "Zeit: --:--:--");
     EXPECT_EQ(world->textOf(LapText), "Runde: 0");
     EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: --:--:--");
@@ -152,7 +152,7 @@ TEST_F(FrameUpdate, RKeyRestartsAndLeavesTheFreeCamera)
     onKey('R', GLFW_PRESS);
     frame();
     EXPECT_FALSE(world->freeCamera);
-    EXPECT_FALSE(resetRequested);
+    EXPECT_FALSE(world->restartPending);
     EXPECT_NEAR(glm::distance(world->playerPosition(), Vec3(0.0f, 0.0f, 0.5f)), 0.0f, 1e-4f);
 }
 
@@ -246,14 +246,14 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
     for (const auto& crossing : crossings) {
         SCOPED_TRACE(crossing.time);
         world->gameTime = crossing.time;
-        lapStep(*world, beforeLine, afterLine);
+        stepLaps(*world, beforeLine, afterLine);
         EXPECT_EQ(world->lapCount, crossing.lapCount);
         EXPECT_EQ(world->textOf(TimeText), "Zeit: 00:00:00");
         EXPECT_EQ(world->textOf(LapText), crossing.lapText);
         EXPECT_EQ(world->textOf(BestLapText), crossing.bestText);
     }
     world->gameTime = 212.34;
-    lapStep(*world, afterLine, afterLine);
+    stepLaps(*world, afterLine, afterLine);
     EXPECT_EQ(world->textOf(TimeText), "Zeit: 00:12:34") << "the running lap counts up between crossings";
     EXPECT_EQ(world->lapCount, 4);
 
@@ -262,11 +262,11 @@ TEST_F(FrameUpdate, LapsStartOnTheFirstCrossingAndKeepTheBestTime)
     EXPECT_EQ(world->textOf(TimeText), "Zeit: --:--:--");
     EXPECT_EQ(world->textOf(LapText), "Runde: 0");
     world->gameTime = 300.0;
-    lapStep(*world, beforeLine, afterLine);
+    stepLaps(*world, beforeLine, afterLine);
     EXPECT_EQ(world->lapCount, 1);
     EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: 00:50:00");
     world->gameTime = 351.0;
-    lapStep(*world, beforeLine, afterLine);
+    stepLaps(*world, beforeLine, afterLine);
     EXPECT_EQ(world->textOf(BestLapText), "Bestzeit: 00:50:00");
     EXPECT_DOUBLE_EQ(world->bestLapTime, 50.0);
 }
@@ -276,7 +276,7 @@ TEST_F(FrameUpdate, LapTextLosesItsSpaceFromLapTen)
     frame();
     for (int lap = 1; lap <= 10; ++lap) {
         world->gameTime += 30.0;
-        lapStep(*world, beforeLine, afterLine);
+        stepLaps(*world, beforeLine, afterLine);
     }
     EXPECT_EQ(world->textOf(LapText), "Runde:10");
 }

@@ -77,7 +77,7 @@ TEST_F(FollowCameraOnTheShippedLevel, StaysBehindAndAboveTheSnailLookingAlongIts
     for (int update = 1; update <= 60 * 40; ++update) {
         pilot.chooseKeys(*world);
         frame();
-        ASSERT_FALSE(resetRequested) << "the snail fell off";
+        ASSERT_FALSE(world->restartPending) << "the snail fell off";
         const Vec2 heading(snailForward(*world));
         turned += degreesBetween(lastHeading, heading);
         lastHeading = heading;

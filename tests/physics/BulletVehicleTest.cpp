@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "race/RaceLevel.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <cmath>
@@ -20,39 +21,35 @@ std::vector<std::unique_ptr<GraficObject>> objectsNamed(std::initializer_list<co
     return objects;
 }
 
-TEST(PhysicsWorld, AddsEveryCollidableObjectOnceInSceneOrder)
+TEST(PhysicsWorld, AddsEveryCollidableObjectOnce)
 {
     CaptureStreams capture;
     // Trees ("baum" anywhere, lower case) stay out; a capital B does not count.
     TestWorld world(Vec3(0.0f, 0.0f, 0.5f), 100.0f,
                     objectsNamed({"baum", "zaun", "kleinerbaum_3", "Baumhaus", "tannenbaum", "bruecke"}));
-    EXPECT_EQ(capture.stdoutText(),
-              "Adding track to Bullet\n"
-              "Adding zaun to Bullet\n"
-              "Adding Baumhaus to Bullet\n"
-              "Adding bruecke to Bullet\n");
     // Two triangles each; the player, sky box and HUD pieces never collide.
     EXPECT_EQ(world.vehicle->trackMesh->getNumTriangles(), 4 * 2);
 }
 
-TEST(PhysicsWorld, ExcludedIndicesStayOutWhateverTheirNames)
+TEST(PhysicsWorld, ThePlayerSkyAndHudStayOutWhateverTheirMeshes)
 {
     CaptureStreams capture;
     TestWorld world;
-    // Give the excluded HUD needle triangles: still not added.
+    // Give the HUD needle triangles: still not added.
     auto& needle = static_cast<MeshObject&>(world.drawable(world.needleIndex));
     needle.vertices = {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f)};
     needle.faces = {ObjFace{1, 1, 1, 2, 1, 1, 3, 1, 1}};
     needle.faceCount = 1;
-    BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
-                                            world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
-    BulletVehicle again(&world.drawables, world.drawableCount - world.textCount, excluded,
-                        world.drawables[world.playerIndex].get());
-    // The caller's list may change or end before the physics world is built.
-    excluded.fill(-1);
-    again.buildWorld();
-    EXPECT_EQ(again.trackMesh->getNumTriangles(), 2);
-    EXPECT_EQ(capture.stdoutText(), "Adding track to Bullet\nAdding track to Bullet\n");
+    buildPhysics(world);
+    EXPECT_EQ(world.vehicle->trackMesh->getNumTriangles(), 2);
+}
+
+TEST(PhysicsWorld, OnlyTheLastObjectOfAnExcludedNameAndNoTreeCollide)
+{
+    const std::vector<std::string> names = {"player", "track", "player", "hud_back", "baum3", "fels"};
+    const bool collides[] = {true, true, false, false, false, true};
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(collidesInRace(names, i), collides[i]) << names[i] << " at " << i;
 }
 
 TEST(PhysicsWorld, TrackTrianglesAreInPhysicsAxes)

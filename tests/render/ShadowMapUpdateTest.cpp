@@ -229,7 +229,7 @@ const Change changes[] = {
      true, Redraw::patch},
     {"restart (R)", [](World& w, FakeInput& k) { drive(w, k, 60, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
-         resetRequested = true;
+         w.restartPending = true;
          drive(w, k, 1, {});
      },
      true, Redraw::patch},

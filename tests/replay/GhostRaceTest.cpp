@@ -17,7 +17,7 @@
 #include "replay/GhostLap.h"
 #include "replay/LapGap.h"
 #include "replay/RecordFile.h"
-#include "replay/Records.h"
+#include "game/Records.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include "replay/ReplayFile.h"
 #include "replay/ReplayFormat.h"
-#include "replay/SafeWrite.h"
+#include "base/SafeWrite.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -97,6 +97,9 @@ TEST(RescueWatch, SpellsStartAfreshWhenTheSnailRecovers)
 
 // A straight road with points at odd x from 21 to -21 at y = -48.5, across
 // the finish line at x = 0, driven toward -x, closed by a loop to the north.
+// Track 1's finish line, crossed toward -x.
+const GateLine trackOneFinish{Vec2(0.0f, -56.0f), Vec2(0.0f, -41.0f), 0.0f};
+
 TrackLine finishStraight()
 {
     TrackLine line;
@@ -127,7 +130,7 @@ TEST(RescuePlace, BehindWhereTheSnailLeftTheRoadFacingAlongIt)
         RoadMemory memory;
         for (const Vec3& p : c.path)
             noteRoad(memory, line, p);
-        const RescuePlace place = rescuePlace(line, memory, c.path.back());
+        const RescuePlace place = rescuePlace(line, memory, c.path.back(), trackOneFinish);
         EXPECT_EQ(place.position, c.expected);
         EXPECT_EQ(place.forward, Vec3(-1.0f, 0.0f, 0.0f));
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "race/RaceLevel.h"
 #include <cfloat>
 #include <functional>
 #include <stdexcept>
@@ -242,10 +243,8 @@ void expectBuiltByTheSteps(const World& world)
     EXPECT_EQ(world.sunIndex, world.sunLightIndex);
     EXPECT_EQ(world.sunLight, &world.ownedLights[world.sunLightIndex]);
     EXPECT_EQ(world.ambientColor, world.baseAmbientColor);
-    const BulletVehicle::ExcludedIndices excluded{world.playerIndex,     world.skyboxIndex, world.needleIndex,
-                                                  world.turboGaugeIndex, world.scaleIndex,  world.hudBackIndex};
-    EXPECT_EQ(world.vehicle->excludedIndices, excluded);
-    EXPECT_EQ(world.vehicle->sceneObjectCount, world.drawableCount - world.textCount);
+    ASSERT_NE(world.level, nullptr);
+    EXPECT_EQ(world.level->start, world.drawable(world.playerIndex).position);
     EXPECT_EQ(world.debugDraw.world, &world);
     EXPECT_EQ(world.vehicle->getDynamicsWorld()->getDebugDrawer(), &world.debugDraw);
 }

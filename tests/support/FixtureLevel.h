@@ -109,6 +109,13 @@ struct FixtureLevel {
         return crlf(lines);
     }
 
+    // Track 1's finish line and sun, two gates.
+    static std::string factsText()
+    {
+        return crlf({"name Fixture", "ziel 0 -56 0 -41 0", "tor -20 -60 -20 -40 0", "tor 20 -40 20 -60 0",
+                     "sonne 75 70 288", "kurs 88"});
+    }
+
     static std::string material(const std::string& texture)
     {
         return crlf({"c 1 1 1 1", "pa 0.3 0.7 0.2 8", "td1 " + texture});
@@ -123,6 +130,7 @@ struct FixtureLevel {
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 
         dir.write("Scene/track1.scene", sceneText());
+        dir.write("Scene/track1.strecke", factsText());
         dir.write("Textures/white.tga", whiteTga());
         for (const char* name : {"plain", "skybox", "hud", "char"})
             dir.write(std::string("Materials/") + name + ".material", material("white.tga"));

@@ -1,0 +1,168 @@
+// The race without a window: the golden replay verified on the level loaded
+// from its files, twice in one process, and records proved or refused by
+// driving their runs again.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include "race/LoadRaceLevel.h"
+#include "race/RaceLevel.h"
+#include "replay/LapProof.h"
+#include "replay/RecordFile.h"
+#include "replay/RecordsFolder.h"
+#include "replay/VerifyRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string golden = "tests/data/replays/three-laps.krr";
+const std::string scene = "Scene/track1.scene";
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs in the game's folder with a records folder of its own.
+class HeadlessRace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            oldDataHome = old;
+        setenv("XDG_DATA_HOME", data.path.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (oldDataHome)
+            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    // Verifies path and returns what went to standard output, and the exit code.
+    std::string verify(const std::string& path, bool useRecords, int& exitCode, std::string* errors = nullptr)
+    {
+        std::ostringstream out, err;
+        exitCode = verifyRun({path, scene, useRecords}, out, err);
+        if (errors)
+            *errors = err.str();
+        return out.str();
+    }
+
+    // The record a verified run of the golden replay saves: its fastest lap.
+    LapRecord goldenRecord()
+    {
+        int exitCode = 0;
+        verify(golden, true, exitCode);
+        EXPECT_EQ(exitCode, 0);
+        const std::shared_ptr<const RaceLevel> level = loadRaceLevel(scene);
+        const RecordReadResult read =
+            readRecordFile(recordsFolder() + "/" + recordFileName(scene, level->fingerprint));
+        EXPECT_EQ(read.problem, RecordProblem::Ok);
+        return read.record;
+    }
+
+    ScopedChdir inGameFolder{KR_SOURCE_DIR};
+    TempDir data;
+    std::optional<std::string> oldDataHome;
+};
+
+TEST_F(HeadlessRace, TheGoldenReplayVerifiesTwiceInOneProcessWithTheSameLines)
+{
+    const std::string expected = fileText("tests/data/replays/three-laps.txt");
+    ASSERT_NE(expected.find("Zwischenzeit 1.1: "), std::string::npos) << "the gates are among the lines";
+    for (int run = 1; run <= 2; ++run) {
+        int exitCode = -1;
+        std::string errors;
+        EXPECT_EQ(verify(golden, false, exitCode, &errors), expected) << "run " << run;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(errors, "");
+    }
+}
+
+TEST_F(HeadlessRace, RunsOfOtherRulesOrDamagedAreRefusedWithTheirReason)
+{
+    TempDir dir;
+    const std::string goldenBytes = fileText(golden);
+    std::string otherLevel = goldenBytes;
+    otherLevel[12] ^= 1;  // the level fingerprint in the header
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"an old version", fileText("tests/data/replays/old-rules.krr"), "hat Version 1"},
+        {"another level", otherLevel, "(andere Strecke oder andere Regeln)"},
+        {"cut short", goldenBytes.substr(0, goldenBytes.size() / 2), "ist abgeschnitten"},
+        {"not a replay", "hello", "ist keine Kriechrennen-Aufzeichnung"},
+    };
+    for (const auto& c : cases) {
+        int exitCode = 0;
+        std::string errors;
+        const std::string out = verify(dir.write("run.krr", c.bytes), false, exitCode, &errors);
+        EXPECT_EQ(exitCode, 1) << c.what;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << ": " << errors;
+        EXPECT_EQ(out.find("Runde 1"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(HeadlessRace, ARecordIsProvedOnlyAsItWasDriven)
+{
+    const LapRecord record = goldenRecord();
+    ASSERT_GT(record.poses.size(), 200u);
+    ASSERT_FALSE(record.gateSplits.empty()) << "a new record keeps its gate times";
+    const std::shared_ptr<const RaceLevel> level = loadRaceLevel(scene);
+
+    LapRecord fasterTime = record;
+    fasterTime.lapSeconds -= 1.0 / 128;
+    LapRecord movedPose = record;
+    movedPose.poses[100].position.z += 0.5f;
+    LapRecord otherInput = record;
+    otherInput.runInputs[28 + 200] ^= 1;  // Up at tick 200
+    LapRecord otherSplit = record;
+    otherSplit.gateSplits[0] -= 0.01;
+    LapRecord otherLap = record;
+    otherLap.lapNumber = 9;
+    LapRecord otherLevel = record;
+    otherLevel.levelFingerprint ^= 1;
+    const struct {
+        const char* what;
+        const LapRecord& record;
+        const char* reason;
+    } cases[] = {
+        {"as driven", record, ""},
+        {"a faster time", fasterTime, "Rundenzeit"},
+        {"a pose moved up", movedPose, "Geisterbahn weicht ab bei Tick"},
+        {"an input changed", otherInput, "Runde weicht ab bei Tick"},
+        {"a split changed", otherSplit, "Zwischenzeiten weichen ab"},
+        {"a lap never driven", otherLap, "Runde 9 wird nicht beendet"},
+        {"another level", otherLevel, "Unbekannte Strecke"},
+    };
+    for (const auto& c : cases) {
+        const LapProof proof = proveRecord(*level, c.record);
+        EXPECT_EQ(proof.proved, std::string(c.reason).empty()) << c.what;
+        EXPECT_EQ(proof.reason.rfind(c.reason, 0), 0u) << c.what << ": " << proof.reason;
+    }
+}
+
+TEST_F(HeadlessRace, VerifyOfARecordFileRefusesAMovedPoseWithItsTick)
+{
+    LapRecord record = goldenRecord();
+    record.poses[100].position.z += 0.5f;
+    TempDir dir;
+    const std::vector<uint8_t> bytes = encodeRecord(record);  // with a good checksum
+    int exitCode = 0;
+    std::string errors;
+    const std::string out =
+        verify(dir.write("moved.rekord", std::string(bytes.begin(), bytes.end())), false, exitCode, &errors);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(errors.find("Geisterbahn weicht ab bei Tick"), std::string::npos) << errors;
+    EXPECT_NE(out.find("Runde 3: "), std::string::npos) << "the run itself still drives its laps";
+}
+
+}  // namespace
