@@ -60,15 +60,8 @@ public:
     int wait(double seconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!exited && std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                exited = true;
-                code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
+        while (running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!exited) {
             ::kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -79,8 +72,11 @@ public:
     }
     bool running()
     {
-        if (!exited)
-            wait(0);
+        int status = 0;
+        if (!exited && waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
         return !exited;
     }
     std::string console() const { return fileText(output); }
