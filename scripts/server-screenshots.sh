@@ -35,7 +35,7 @@ submit() {  # NAME KEYDIGIT FILE
   curl -sS -o /dev/null -w '%{http_code} ' -H "X-Spieler: $1" -H "X-Spieler-Schluessel: $(printf "$2%.0s" $(seq 64))" \
     --data-binary @"$3" "$base/api/v1/runden"
 }
-names=("Jürgen" "Аня" "小林" "Ölfuß_3" "Mia-Sophie")
+names=("Jürgen" "Аня" "Ελένη" "Ölfuß_3" "Mia-Sophie")
 submit "Schnecke" a "$record"
 for i in 1 2 3 4 5; do submit "${names[$((i - 1))]}" "$i" "$work/variants/variante-$i.rekord"; done
 echo

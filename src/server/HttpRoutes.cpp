@@ -22,6 +22,10 @@ void installRoutes(httplib::Server& server, Leaderboard& board, size_t largestBo
     server.set_read_timeout(bodyDeadline.count(), 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_timeout(5);
+    // A client reading the boards keeps its connection: a new one per few
+    // requests costs more than the request.
+    server.set_keep_alive_max_count(10000);
+    server.set_tcp_nodelay(true);
 
     server.Post("/api/v1/runden", [&board, largestBody](const httplib::Request& request, httplib::Response& response,
                                                         const httplib::ContentReader& reader) {
