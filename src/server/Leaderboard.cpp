@@ -139,6 +139,7 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
 
     lap.date = now();
     const StoredOutcome stored = store.store(lap);
+    boards.forget();
     if (stored.kind == StoredOutcome::NameTaken)
         return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
     const int status = stored.kind == StoredOutcome::Inserted ? 201 : 200;
@@ -148,6 +149,11 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
                                {"zeit_text", lapTimeText(stored.seconds)}});
 }
 
+std::vector<BoardLap> Leaderboard::boardOf(const std::string& level, int limit)
+{
+    return boards.board(level, limit, [&] { return store.board(level, limit); });
+}
+
 HttpAnswer Leaderboard::levelsJson()
 {
     try {
@@ -155,7 +161,7 @@ HttpAnswer Leaderboard::levelsJson()
         for (const ServedLevel& level : verifier.levels()) {
             json entry = {{"name", level.name}, {"fingerabdruck", level.fingerprint},
                           {"bestzeit", nullptr}, {"bestzeit_text", nullptr}, {"halter", nullptr}};
-            const auto best = store.board(level.fingerprint, 1);
+            const auto best = boardOf(level.fingerprint, 1);
             if (!best.empty()) {
                 entry["bestzeit"] = best[0].seconds;
                 entry["bestzeit_text"] = lapTimeText(best[0].seconds);
@@ -182,7 +188,7 @@ HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::str
         json rows = json::array();
         int64_t rank = 0;
         double previous = -1.0;
-        const auto laps = store.board(fingerprint, int(*limit));
+        const auto laps = boardOf(fingerprint, int(*limit));
         for (size_t i = 0; i < laps.size(); ++i) {
             if (laps[i].seconds != previous)  // equal times share a place
                 rank = int64_t(i) + 1;

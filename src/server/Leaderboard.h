@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include "server/BoardCache.h"
 #include "server/BoardStore.h"
 #include "server/HttpAnswer.h"
 #include "server/LapVerifier.h"
@@ -48,11 +49,13 @@ public:
 private:
     const ServedLevel* levelNamed(const std::string& fingerprint) const;
     HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest);
+    std::vector<BoardLap> boardOf(const std::string& level, int limit);
 
     BoardStore& store;
     const LapVerifier& verifier;
     SubmissionLimits limits;
     RateLimiter perKeyAndAddress;
+    BoardCache boards;
     VerificationQueue queue;
 };
 

@@ -80,7 +80,7 @@ HttpAnswer Leaderboard::frontPage()
             html += "<p class=\"leer\">Dieser Server f\xc3\xbchrt keine Strecke.</p>\n";
         for (const ServedLevel& level : verifier.levels()) {
             html += "<h2><a href=\"/strecke/" + level.fingerprint + "\">" + htmlEscaped(level.name) + "</a></h2>\n";
-            html += boardTable(store.board(level.fingerprint, 10));
+            html += boardTable(boardOf(level.fingerprint, 10));
         }
         return htmlAnswer(200, html + pageEnd);
     } catch (const StoreError&) {
@@ -98,7 +98,7 @@ HttpAnswer Leaderboard::levelPage(const std::string& fingerprint)
         std::string html = pageStart("Kriechrennen: " + level->name) + "<p><a href=\"/\">\xe2\x86\x90 Alle Strecken</a></p>\n<h1>" +
                            htmlEscaped(level->name) + "</h1>\n<p><small>Fingerabdruck " + level->fingerprint +
                            "</small></p>\n";
-        html += boardTable(store.board(level->fingerprint, 100));
+        html += boardTable(boardOf(level->fingerprint, 100));
         return htmlAnswer(200, html + pageEnd);
     } catch (const StoreError&) {
         return storeSilentPage();
