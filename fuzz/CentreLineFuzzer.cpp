@@ -30,11 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!finite(line.at(i)) || !finite(along) || std::fabs(glm::length(along) - 1.0f) > 1e-3f)
             std::abort();
     }
+    const GateLine finish{Vec2(0.0f, -56.0f), Vec2(0.0f, -41.0f), 0.0f};
     const Vec3 from[] = {line.at(0), glm::mix(line.at(1), line.at(2), 0.5f), Vec3(0.0f), Vec3(1e4f, -1e4f, 0.0f)};
     for (const Vec3& p : from) {
         RoadMemory memory;
         noteRoad(memory, line, p);
-        const RescuePlace place = rescuePlace(line, memory, p);
+        const RescuePlace place = rescuePlace(line, memory, p, finish);
         const LinePosition on = project(line, place.position);
         if (!finite(place.position) || !finite(place.forward) || on.distance > 1e-3f)
             std::abort();

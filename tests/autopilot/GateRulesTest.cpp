@@ -65,8 +65,9 @@ TEST_F(GateRules, AFullLapPassesEveryGateInOrderAndCounts)
     for (size_t k = 0; k < gates.size(); ++k) {
         EXPECT_EQ(gates[k].gate, int(k) + 1);
         EXPECT_EQ(gates[k].lap, 1);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_GT(gates[k].split, gates[k - 1].split);
+        }
     }
     EXPECT_EQ(laps[0].number, 1);
     EXPECT_GT(laps[0].seconds, 30.0) << "a real lap takes more than half a minute";

@@ -1,7 +1,9 @@
 // The shipped data files keep the rules of the game's readers and the budgets
 // of a software renderer.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <map>
+#include <set>
 
 #include "level/LevelData.h"
 
@@ -45,28 +47,31 @@ TEST(LevelData, TextFilesHaveCrLfLinesOfAtMost99Characters)
         EXPECT_GT(count, 0) << "no text files in " << folder;
 }
 
-TEST(LevelData, SceneHasOnlyCompleteLightAndObjectEntries)
+TEST(LevelData, ScenesHaveOnlyCompleteLightAndObjectEntries)
 {
     // Seven l lines per light and six o lines per object, numbered from 1:
     // any stray line starting with l or o would shift the counts.
     const std::vector<std::string> lightKeys = {"n", "t", "r", "s", "c", "e", "d"};
     const std::vector<std::string> objectKeys = {"m", "n", "t", "r", "s", "qr"};
-    std::vector<std::string> lightLines, objectLines;
-    for (std::string line : lines(readBytes(sourceDir() / "Scene/track1.scene"))) {
-        if (line[0] == 'l')
-            lightLines.push_back(line);
-        if (line[0] == 'o')
-            objectLines.push_back(line);
-    }
-    ASSERT_EQ(lightLines.size() % 7, 0u);
-    ASSERT_EQ(objectLines.size() % 6, 0u);
-    for (size_t i = 0; i < lightLines.size(); ++i) {
-        std::string key = "l" + std::to_string(i / 7 + 1) + lightKeys[i % 7] + " ";
-        EXPECT_EQ(lightLines[i].rfind(key, 0), 0u) << lightLines[i] << " where " << key << "was expected";
-    }
-    for (size_t i = 0; i < objectLines.size(); ++i) {
-        std::string key = "o" + std::to_string(i / 6 + 1) + objectKeys[i % 6] + " ";
-        EXPECT_EQ(objectLines[i].rfind(key, 0), 0u) << objectLines[i] << " where " << key << "was expected";
+    for (const std::string& stem : trackStems()) {
+        SCOPED_TRACE(stem);
+        std::vector<std::string> lightLines, objectLines;
+        for (std::string line : lines(readBytes(sourceDir() / "Scene" / (stem + ".scene")))) {
+            if (line[0] == 'l')
+                lightLines.push_back(line);
+            if (line[0] == 'o')
+                objectLines.push_back(line);
+        }
+        ASSERT_EQ(lightLines.size() % 7, 0u);
+        ASSERT_EQ(objectLines.size() % 6, 0u);
+        for (size_t i = 0; i < lightLines.size(); ++i) {
+            std::string key = "l" + std::to_string(i / 7 + 1) + lightKeys[i % 7] + " ";
+            EXPECT_EQ(lightLines[i].rfind(key, 0), 0u) << lightLines[i] << " where " << key << "was expected";
+        }
+        for (size_t i = 0; i < objectLines.size(); ++i) {
+            std::string key = "o" + std::to_string(i / 6 + 1) + objectKeys[i % 6] + " ";
+            EXPECT_EQ(objectLines[i].rfind(key, 0), 0u) << objectLines[i] << " where " << key << "was expected";
+        }
     }
 }
 
@@ -95,16 +100,55 @@ TEST(LevelData, TexturesAreUncompressedBottomUpTgaWithPowerOfTwoSides)
     EXPECT_GT(count, 0);
 }
 
-TEST(LevelData, StaysWithinTheTriangleAndSizeBudgets)
+namespace {
+
+// What one track loads: its scene, centre line and facts, the meshes and
+// materials its scene names and the textures those name, the font and the
+// sounds. Shared files count for every track that loads them.
+std::set<std::string> filesOfTrack(const std::string& stem)
 {
-    size_t triangles = 0, bytes = 0;
-    for (const auto& [name, path] : dataFiles(sourceDir())) {
-        bytes += fs::file_size(path);
-        if (name.rfind("Objects/", 0) != 0 || name == "Objects/char.obj")
+    std::set<std::string> files = {"Scene/" + stem + ".scene", "Scene/" + stem + ".centre",
+                                   "Scene/" + stem + ".strecke", "Objects/char.obj", "Materials/char.material"};
+    std::set<std::string> materials = {"char"};
+    for (const std::string& line : lines(readBytes(sourceDir() / "Scene" / (stem + ".scene")))) {
+        const size_t space = line.find(' ');
+        if (line[0] != 'o' || space == std::string::npos || space < 2)
             continue;
-        for (const std::string& line : lines(readBytes(path)))
-            triangles += line.rfind("f ", 0) == 0;
+        const std::string value = line.substr(space + 1, line.size() - space - 2);  // without the CR
+        if (line[space - 1] == 'n')
+            files.insert("Objects/" + value + ".obj");
+        else if (line[space - 1] == 'm')
+            materials.insert(value);
     }
-    EXPECT_LE(triangles, 60000u);
-    EXPECT_LE(bytes, 30u * 1024 * 1024);
+    for (const std::string& material : materials) {
+        files.insert("Materials/" + material + ".material");
+        for (const std::string& line : lines(readBytes(sourceDir() / "Materials" / (material + ".material"))))
+            if (line.rfind("td1 ", 0) == 0)
+                files.insert("Textures/" + line.substr(4, line.size() - 5));
+    }
+    for (const auto& [name, path] : dataFiles(sourceDir()))
+        if (inFolder(name, "Sounds/"))
+            files.insert(name);
+    return files;
+}
+
+}  // namespace
+
+TEST(LevelData, EachTrackStaysWithinTheTriangleAndSizeBudgets)
+{
+    for (const std::string& stem : trackStems()) {
+        size_t triangles = 0, bytes = 0;
+        for (const std::string& name : filesOfTrack(stem)) {
+            const fs::path path = sourceDir() / name;
+            ASSERT_TRUE(fs::exists(path)) << stem << " loads " << name << ", which is missing";
+            bytes += fs::file_size(path);
+            if (name.rfind("Objects/", 0) != 0 || name == "Objects/char.obj")
+                continue;
+            for (const std::string& line : lines(readBytes(path)))
+                triangles += line.rfind("f ", 0) == 0;
+        }
+        EXPECT_LE(triangles, 60000u) << stem;
+        EXPECT_LE(bytes, 30u * 1024 * 1024) << stem;
+        std::printf("%s: %zu triangles, %.1f MB\n", stem.c_str(), triangles, bytes / 1048576.0);
+    }
 }

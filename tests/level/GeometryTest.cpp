@@ -3,12 +3,13 @@
 // camera looks is checked with the real update in FollowCameraTest.cpp.)
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
-#include "LevelLayout.h"
 #include "game/HudTexts.h"
 #include "render/FlatCover.h"
 #include "level/LoadedLevel.h"
+#include "level/TrackFactsFile.h"
 
 using namespace level;
 
@@ -23,22 +24,38 @@ const LoadedLevel& shipped()
     return level;
 }
 
-// Every point the snail can drive on: road, kerbs and land above the fall limit.
-std::vector<Vec3> drivablePoints()
+// Every point the snail can drive on: road, kerbs and land above the fall
+// limit, found by material (each track names its own objects).
+std::vector<Vec3> drivablePoints(const LoadedLevel& level = shipped())
 {
     std::vector<Vec3> points;
-    for (const char* name : {"track", "randstein", "wiese", "strand"}) {
-        const GraficObject* o = shipped().find(name);
-        if (!o) {
-            ADD_FAILURE() << name << " missing";
-            continue;
+    for (const char* material : {"track", "randstein", "wiese", "strand"}) {
+        int found = 0;
+        for (const auto& o : level.objects) {
+            if (o->materialName != material)
+                continue;
+            ++found;
+            for (const auto& t : LoadedLevel::worldTriangles(*o))
+                for (const Vec3& p : t)
+                    if (p.z > fallenGround)
+                        points.push_back(p);
         }
-        for (const auto& t : LoadedLevel::worldTriangles(*o))
-            for (const Vec3& p : t)
-                if (p.z > fallenGround)
-                    points.push_back(p);
+        if (found == 0)
+            ADD_FAILURE() << "no " << material << " object";
     }
     return points;
+}
+
+// Every shipped track by file stem, loaded once.
+const std::map<std::string, std::unique_ptr<LoadedLevel>>& everyTrack()
+{
+    static const std::map<std::string, std::unique_ptr<LoadedLevel>> tracks = [] {
+        std::map<std::string, std::unique_ptr<LoadedLevel>> loaded;
+        for (const std::string& stem : trackStems())
+            loaded[stem] = std::make_unique<LoadedLevel>("Scene/" + stem + ".scene");
+        return loaded;
+    }();
+    return tracks;
 }
 
 // Height of the road under (x, y), or NaN off the road.
@@ -78,47 +95,58 @@ TEST(LevelGeometry, SunShadowFrustumCoversEverythingDrivable)
 
 // A redraw of part of the sun's map draws the sea first instead of clearing
 // what lies under it; a sea with a gap or a bend would cost the clear again.
-TEST(LevelGeometry, TheSeaTilesAnOutlineAroundEverythingDrivable)
+TEST(LevelGeometry, TheSeaTilesAnOutlineAroundEverythingDrivableOnEveryTrack)
 {
-    const GraficObject& sea = *shipped().find("meer");
-    const std::vector<Vec3> outline = tiledConvexOutline(sea.vertices, sea.faces);
-    ASSERT_GE(outline.size(), 3u) << "the sea is not one flat tiling of its outline";
-    for (const Vec3& p : drivablePoints()) {
-        int leftOf = 0;  // the edges p lies left of; inside: all or none, whichever way the outline runs
-        for (size_t i = 0; i < outline.size(); ++i) {
-            const Vec2 a(outline[i]), b(outline[(i + 1) % outline.size()]);
-            leftOf += (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) > 0.0f;
+    for (const auto& [stem, track] : everyTrack()) {
+        SCOPED_TRACE(stem);
+        const GraficObject& sea = *track->find("meer");
+        const std::vector<Vec3> outline = tiledConvexOutline(sea.vertices, sea.faces);
+        ASSERT_GE(outline.size(), 3u) << "the sea is not one flat tiling of its outline";
+        for (const Vec3& p : drivablePoints(*track)) {
+            int leftOf = 0;  // the edges p lies left of; inside: all or none, whichever way the outline runs
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const Vec2 a(outline[i]), b(outline[(i + 1) % outline.size()]);
+                leftOf += (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) > 0.0f;
+            }
+            ASSERT_TRUE(leftOf == 0 || leftOf == int(outline.size())) << "beyond the sea: " << p.x << " " << p.y;
         }
-        ASSERT_TRUE(leftOf == 0 || leftOf == int(outline.size())) << "beyond the sea: " << p.x << " " << p.y;
     }
 }
 
-TEST(LevelGeometry, SkyBoxSurroundsTheLevelWithinTheFarPlane)
+TEST(LevelGeometry, SkyBoxSurroundsEveryTrackWithinTheFarPlane)
 {
-    const GraficObject& sky = *shipped().find("skybox");
-    Vec3 low(1e9f), high(-1e9f);
-    for (const Vec3& v : sky.vertices) {
-        low = glm::min(low, v);
-        high = glm::max(high, v);
+    for (const auto& [stem, track] : everyTrack()) {
+        SCOPED_TRACE(stem);
+        const GraficObject& sky = *track->find("skybox");
+        Vec3 low(1e9f), high(-1e9f);
+        for (const Vec3& v : sky.vertices) {
+            low = glm::min(low, v);
+            high = glm::max(high, v);
+        }
+        std::vector<Vec3> points = drivablePoints(*track);
+        for (const Vec3& p : points)
+            ASSERT_TRUE(glm::all(glm::greaterThan(p, low)) && glm::all(glm::lessThan(p, high)))
+                << "outside the sky box: " << p.x << " " << p.y << " " << p.z;
+        // The follow camera, 5 units behind the snail, looks about level: the
+        // walls where the sky meets the sea must lie within the far plane (400).
+        float farthest = 0.0f;
+        for (const Vec3& p : points)
+            for (float x : {low.x, high.x})
+                for (float y : {low.y, high.y})
+                    farthest = std::max(farthest, glm::length(Vec2(x, y) - Vec2(p)) + 5.0f);
+        EXPECT_LT(farthest, 400.0f);
     }
-    std::vector<Vec3> points = drivablePoints();
-    for (const Vec3& p : points)
-        ASSERT_TRUE(glm::all(glm::greaterThan(p, low)) && glm::all(glm::lessThan(p, high)))
-            << "outside the sky box: " << p.x << " " << p.y << " " << p.z;
-    // The follow camera, 5 units behind the snail, looks about level: the
-    // walls where the sky meets the sea must lie within the far plane (400).
-    float farthest = 0.0f;
-    for (const Vec3& p : points)
-        for (float x : {low.x, high.x})
-            for (float y : {low.y, high.y})
-                farthest = std::max(farthest, glm::length(Vec2(x, y) - Vec2(p)) + 5.0f);
-    EXPECT_LT(farthest, 400.0f);
 }
 
 TEST(LevelGeometry, SnailStartsOnTheRoadJustBeforeTheFinishLine)
 {
     const GraficObject& player = *shipped().find("player");
     // The lap counts when crossing the finish line toward -x.
+    const TrackFacts facts = readFacts("track1");
+    ASSERT_EQ(facts.finish.size(), 1u);
+    const float finishLineX = facts.finish[0].a.x;
+    const float finishLineMinY = std::min(facts.finish[0].a.y, facts.finish[0].b.y);
+    const float finishLineMaxY = std::max(facts.finish[0].a.y, facts.finish[0].b.y);
     EXPECT_GT(player.position.x, finishLineX + 2.0f);
     EXPECT_LT(player.position.x, finishLineX + 15.0f);
     EXPECT_GT(player.position.y, finishLineMinY + 1.0f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,17 @@ inline std::map<std::string, fs::path> dataFiles(const fs::path& root)
                 files[fs::relative(entry.path(), root).string()] = entry.path();
     }
     return files;
+}
+
+// The shipped tracks by file stem ("track1", ...): every scene in Scene/.
+inline std::vector<std::string> trackStems()
+{
+    std::vector<std::string> stems;
+    for (const auto& entry : fs::directory_iterator(sourceDir() / "Scene"))
+        if (entry.path().extension() == ".scene")
+            stems.push_back(entry.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    return stems;
 }
 
 inline std::vector<std::string> lines(const std::string& bytes)

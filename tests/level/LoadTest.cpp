@@ -5,19 +5,22 @@
 
 using namespace level;
 
-TEST(LevelLoad, EveryObjectHasItsMeshMaterialAndTexture)
+TEST(LevelLoad, EveryObjectOfEveryTrackHasItsMeshMaterialAndTexture)
 {
-    LoadedLevel level;
-    ASSERT_FALSE(level.objects.empty());
-    for (const auto& object : level.objects) {
-        EXPECT_GT(object->faces.size(), 0u) << object->name;
-        if (object->materialName == "kollision")
-            continue;  // never drawn
-        // Phong materials multiply the texel: without a texture they draw black.
-        const std::string& texture = object->material.textureNames[1];
-        ASSERT_FALSE(texture.empty()) << object->name << " names no texture";
-        EXPECT_TRUE(fs::exists(sourceDir() / "Textures" / texture)) << texture;
-        EXPECT_GT(object->material.color.a, 0.0f) << object->name << " would be invisible";
+    for (const std::string& stem : trackStems()) {
+        SCOPED_TRACE(stem);
+        LoadedLevel level("Scene/" + stem + ".scene");
+        ASSERT_FALSE(level.objects.empty());
+        for (const auto& object : level.objects) {
+            EXPECT_GT(object->faces.size(), 0u) << object->name;
+            if (object->materialName == "kollision")
+                continue;  // never drawn
+            // Phong materials multiply the texel: without a texture they draw black.
+            const std::string& texture = object->material.textureNames[1];
+            ASSERT_FALSE(texture.empty()) << object->name << " names no texture";
+            EXPECT_TRUE(fs::exists(sourceDir() / "Textures" / texture)) << texture;
+            EXPECT_GT(object->material.color.a, 0.0f) << object->name << " would be invisible";
+        }
     }
 }
 

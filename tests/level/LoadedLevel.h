@@ -17,19 +17,19 @@
 
 namespace level {
 
-// The shipped level read with the game's own readers: the scene, and every
-// object's material and mesh (no GL needed).
+// A shipped track read with the game's own readers: the scene, and every
+// object's material and mesh (no GL needed). Track 1 unless named.
 struct LoadedLevel {
     Camera camera;
     std::vector<Light> lights;
     std::vector<std::unique_ptr<GraficObject>> objects;
     Vec4 ambient{0.0f};
 
-    LoadedLevel()
+    explicit LoadedLevel(const std::string& scenePath = "Scene/track1.scene")
     {
         ScopedChdir inRepo(sourceDir());
         CaptureStreams quiet;
-        SceneFile scene("Scene/track1.scene");
+        SceneFile scene(scenePath);
         lights.resize(scene.lightCount);
         objects.resize(scene.sceneObjectCount);
         scene.read(camera, lights.data(), objects, ambient);

@@ -37,13 +37,15 @@ void TextFile::line(const std::string& text)
     content.push_back(text);
 }
 
-void TextFile::write(const std::filesystem::path& path) const
+std::string TextFile::bytes() const
 {
-    std::string bytes;
-    for (const std::string& text : content)
-        bytes += text + "\r\n";
-    writeBytes(path, bytes);
+    std::string text;
+    for (const std::string& line : content)
+        text += line + "\r\n";
+    return text;
 }
+
+void TextFile::write(const std::filesystem::path& path) const { writeBytes(path, bytes()); }
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 {

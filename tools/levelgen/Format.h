@@ -14,6 +14,7 @@ class TextFile {
 public:
     void line(const std::string& text);
     void write(const std::filesystem::path& path) const;
+    std::string bytes() const;
     const std::vector<std::string>& lines() const { return content; }
 
 private:

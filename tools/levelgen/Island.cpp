@@ -13,20 +13,24 @@ double gauss(const V2& p, const V2& centre, double radius)
     return std::exp(-glm::dot(d, d));
 }
 
-// Half-width of the land beyond the outer road edge varies along the coast.
-double coastDistance(const V2& p) { return 36.0 + 16.0 * (fbm2(p.x / 40.0, p.y / 40.0, 3, 7) - 0.5); }
-
 }  // namespace
 
-double naturalHeight(const V2& p)
+double Island::naturalHeight(const V2& p) const
 {
-    double rolling = 0.4 + 5.0 * (fbm2(p.x / 55.0, p.y / 55.0, 4, 3) - 0.5);
-    double hills = 16.0 * gauss(p, V2(-128.0, 70.0), 30.0) + 11.0 * gauss(p, V2(40.0, 12.0), 22.0) +
-                   7.0 * gauss(p, V2(135.0, -40.0), 20.0);
+    double rolling = 0.4 + design.rolling * (fbm2(p.x / 55.0, p.y / 55.0, 4, design.rollingSeed) - 0.5);
+    double hills = 0.0;
+    for (const Hill& hill : design.hills)
+        hills += hill.height * gauss(p, hill.centre, hill.radius);
     return std::max(rolling, 0.1) + hills;
 }
 
-Island::Island(const Track& track)
+// Half-width of the land beyond the outer road edge varies along the coast.
+double Island::coastDistance(const V2& p) const
+{
+    return design.coastWidth + 16.0 * (fbm2(p.x / 40.0, p.y / 40.0, 3, design.coastSeed) - 0.5);
+}
+
+Island::Island(const Track& track, const TrackDesign& design_) : design(design_)
 {
     V2 low = track.minCorner() - V2(60.0);
     V2 high = track.maxCorner() + V2(60.0);

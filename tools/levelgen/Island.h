@@ -12,7 +12,7 @@ public:
     static constexpr double seaLevel = -6.0;
     static constexpr double belowRoad = 0.4;  // terrain under the road and kerbs
 
-    explicit Island(const Track& track);
+    Island(const Track& track, const TrackDesign& design);
 
     // Height of the triangulated terrain at p (what the wheels would meet).
     double meshHeight(const V2& p) const;
@@ -28,11 +28,13 @@ public:
     std::vector<double> heights;
     std::vector<double> coast;  // 0 inland, 1 on the cliffs
 
+    // Heights of the terrain away from the road; also used for placing scenery.
+    double naturalHeight(const V2& p) const;
+
 private:
+    const TrackDesign& design;
+    double coastDistance(const V2& p) const;
     double height(int i, int j) const { return heights[size_t(j) * columns + i]; }
     V2 point(int i, int j) const { return origin + cell * V2(i, j); }
     Mesh cells(bool sand) const;
 };
-
-// Heights of the terrain away from the road; also used for placing scenery.
-double naturalHeight(const V2& p);

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "LevelLayout.h"
 
 #include "CentreLine.h"
 #include "Collision.h"
 #include "Font.h"
 #include "Format.h"
+#include "Gates.h"
 #include "Hud.h"
 #include "Island.h"
 #include "Scenery.h"
@@ -21,6 +22,8 @@
 #include "Sounds.h"
 #include "Textures.h"
 #include "Track.h"
+#include "TrackDesign.h"
+#include "TrackFacts.h"
 
 namespace {
 
@@ -46,41 +49,31 @@ struct LightDef {
     V3 position, rotation, color;
 };
 
-// Where the snail starts: on the finish straight, just before the line.
-const V2 startSpot(8.0, Track::finishY);
-
-// The game counts a lap across its finish line only, so the whole road there
-// must lie within the line; the chequered line and the arch stand at x = 0.
-static_assert(Track::finishY - Track::halfWidth > finishLineMinY &&
-                  Track::finishY + Track::halfWidth < finishLineMaxY,
-              "the road at the finish reaches past the game's finish line");
-static_assert(finishLineX == 0.0f, "the chequered line and the arch are modelled at x = 0");
-
 // The camera looks down over the snail's back toward -x. The first follow
 // step turns it by the heading (90) less the model's heading offset, so it
 // starts turned by that offset.
-const V3 cameraRotation(68.0, 0.0, snailHeadingOffsetDegrees);
+constexpr double cameraPitch = 68.0;
 
 // The sun stands 35 degrees from the zenith toward the north, looking at the
 // middle of the island; its distance is chosen so that its shadow frustum
 // takes in all the land.
 constexpr double sunTilt = 35.0;
 
-void writeMaterial(const fs::path& dir, const MaterialDef& m)
+TextFile materialFile(const MaterialDef& m)
 {
     TextFile file;
     file.line("c " + nums({m.color.r, m.color.g, m.color.b, m.color.a}));
     file.line("pa " + nums({m.phong.x, m.phong.y, m.phong.z, m.phong.w}));
     if (!m.texture.empty())
         file.line("td1 " + m.texture);
-    file.write(dir / "Materials" / (m.name + ".material"));
+    return file;
 }
 
-void writeScene(const fs::path& path, const std::vector<SceneObject>& objects, const std::vector<LightDef>& lights,
-                const V3& cameraPosition)
+TextFile sceneFile(const std::string& title, const std::vector<SceneObject>& objects,
+                   const std::vector<LightDef>& lights, const V3& cameraPosition, const V3& cameraRotation)
 {
     TextFile f;
-    f.line("# Kriechrennen, Strecke 1. Written by tools/levelgen: change the generator, not this file.");
+    f.line("# Kriechrennen, " + title + ". Written by tools/levelgen: change the generator, not this file.");
     f.line("amb " + nums({0.34, 0.36, 0.42}));
     f.line("ct " + nums({cameraPosition.x, cameraPosition.y, cameraPosition.z}));
     f.line("cr " + nums({cameraRotation.x, cameraRotation.y, cameraRotation.z}));
@@ -107,7 +100,7 @@ void writeScene(const fs::path& path, const std::vector<SceneObject>& objects, c
         f.line(k + "s " + nums({1, 1, 1}));
         f.line(k + "qr " + nums({1, 0, 0, 0}));
     }
-    f.write(path);
+    return f;
 }
 
 // The ground must stay below the road and kerbs everywhere, or the wheels
@@ -130,12 +123,16 @@ void checkGroundBelowRoad(const Track& track, const Island& island)
 
 // The sun's shadow frustum as the game builds it in a 4:3 window, looking
 // down its own -z.
-bool sunSees(const V3& sun, const std::vector<V3>& points)
+bool sunSees(const V3& sun, const std::vector<V3>& points, const TrackDesign& design)
 {
     M4 view = glm::rotate(M4(1.0), glm::radians(-sunTilt), V3(1, 0, 0));
     view = glm::rotate(view, glm::radians(-180.0), V3(0, 0, 1));
     view = view * glm::translate(M4(1.0), -sun);
-    M4 toClip = glm::perspective(glm::radians(double(sunFieldOfViewDegrees)), 4.0 / 3.0, double(sunNear), double(sunFar)) * view;
+    // The game holds the frustum's numbers as floats.
+    auto asRead = [](double value) { return double(float(value)); };
+    M4 toClip = glm::perspective(glm::radians(asRead(design.sunFieldOfView)), 4.0 / 3.0, asRead(design.sunNear),
+                                 asRead(design.sunFar)) *
+                view;
     for (const V3& p : points) {
         glm::dvec4 c = toClip * glm::dvec4(p, 1.0);
         double limit = c.w * 0.97;  // a little room for the edge of the shadow map
@@ -145,7 +142,7 @@ bool sunSees(const V3& sun, const std::vector<V3>& points)
     return true;
 }
 
-V3 placeSun(const Island& island, const V3& aim, const V3& direction)
+V3 placeSun(const Island& island, const V3& aim, const V3& direction, const TrackDesign& design)
 {
     std::vector<V3> land;
     for (int j = 0; j < island.rows; ++j)
@@ -158,14 +155,16 @@ V3 placeSun(const Island& island, const V3& aim, const V3& direction)
             land.push_back(V3(p, h + 2.5));  // the snail on it casts a shadow too
         }
     for (double distance = 140.0; distance < 260.0; distance += 5.0)
-        if (sunSees(aim + distance * direction, land))
+        if (sunSees(aim + distance * direction, land, design))
             return aim + distance * direction;
     throw std::runtime_error("no sun position sees the whole island");
 }
 
-void preview(const fs::path& dir, const Island& island, const std::vector<SceneObject>& objects)
+// A top view of the island: the sea, the land, the road, the trees, the
+// rails and rocks, and the finish line (white) and gates (yellow) across.
+void preview(const fs::path& file, const Island& island, const std::vector<SceneObject>& objects,
+             const Gate& finish, const std::vector<Gate>& gates)
 {
-    fs::create_directories(dir);
     const double scale = 2.0;  // pixels per unit
     V2 low = island.origin, high = island.origin + Island::cell * V2(island.columns - 1, island.rows - 1);
     int w = int((high.x - low.x) * scale), h = int((high.y - low.y) * scale);
@@ -186,10 +185,10 @@ void preview(const fs::path& dir, const Island& island, const std::vector<SceneO
             map.at(x, y) = c;
     };
     for (const SceneObject& o : objects) {
-        if (o.material == "hud" || o.material == "skybox" || o.name == "wiese" || o.name == "strand" ||
-            o.name == "meer")
+        if (o.material == "hud" || o.material == "skybox" || o.material == "wiese" || o.material == "strand" ||
+            o.material == "meer")
             continue;
-        Color c = o.name == "track" ? Color(0.3, 0.3, 0.3, 1)
+        Color c = o.material == "track" ? Color(0.3, 0.3, 0.3, 1)
                   : o.name.find("baum") != std::string::npos ? Color(0.05, 0.25, 0.05, 1)
                                                              : Color(0.9, 0.2, 0.2, 1);
         for (const auto& t : o.mesh.triangles)
@@ -197,53 +196,158 @@ void preview(const fs::path& dir, const Island& island, const std::vector<SceneO
                 for (double b = 0; a + b <= 1.0; b += 0.25)
                     plot(t[0].p * (1 - a - b) + t[1].p * a + t[2].p * b + o.position, c);
     }
-    map.writePng(dir / "map.png");
+    auto line = [&](const Gate& g, const Color& c) {
+        for (double t = 0.0; t <= 1.0; t += 0.01)
+            plot(V3(g.a + (g.b - g.a) * t, 0.0), c);
+    };
+    line(finish, Color(1.0, 1.0, 1.0, 1));
+    for (const Gate& g : gates)
+        line(g, Color(1.0, 0.85, 0.1, 1));
+    map.writePng(file);
 }
 
-}  // namespace
+// Files that more than one track uses are written once; a second track that
+// wants other bytes under the same name is a fault in the generator.
+class OutputFiles {
+public:
+    explicit OutputFiles(fs::path root_) : root(std::move(root_)) {}
 
-void writeLevel(const fs::path& out, const fs::path& previewDir)
+    void write(const std::string& relative, const std::string& bytes)
+    {
+        auto [it, inserted] = written.emplace(relative, bytes);
+        if (inserted)
+            writeBytes(root / relative, bytes);
+        else if (it->second != bytes)
+            throw std::runtime_error(relative + " is written twice with different contents");
+    }
+    void write(const std::string& relative, const TextFile& file) { write(relative, file.bytes()); }
+
+private:
+    fs::path root;
+    std::map<std::string, std::string> written;
+};
+
+struct LandExtent {
+    V2 low{1e9}, high{-1e9};
+    std::vector<V2> points;  // every grid point of dry land
+};
+
+LandExtent landOf(const Island& island)
 {
-    Typeface mono(fontFolder + "DejaVuSansMono.ttf");
-    Typeface bold(fontFolder + "DejaVuSans-Bold.ttf");
-
-    Track track;
-    Island island(track);
-    checkGroundBelowRoad(track, island);
-
-    V2 landLow(1e9), landHigh(-1e9);
+    LandExtent land;
     for (int j = 0; j < island.rows; ++j)
         for (int i = 0; i < island.columns; ++i)
             if (island.heights[size_t(j) * island.columns + i] > -3.5) {
                 V2 p = island.origin + Island::cell * V2(i, j);
-                landLow = glm::min(landLow, p);
-                landHigh = glm::max(landHigh, p);
+                land.low = glm::min(land.low, p);
+                land.high = glm::max(land.high, p);
+                land.points.push_back(p);
             }
-    SkyBox sky;
-    sky.low = V3(landLow - V2(45.0), -30.0);
-    sky.high = V3(landHigh + V2(45.0), 110.0);
-    sky.eye = V3((landLow + landHigh) / 2.0, 0.0);
-    sky.sunDirection = V3(0.0, std::sin(glm::radians(sunTilt)), std::cos(glm::radians(sunTilt)));
+    return land;
+}
 
+// One sky box (and one sea) for every track, sized around the first; the
+// other islands are laid out to fit in it.
+SkyBox skyAround(const LandExtent& land)
+{
+    SkyBox sky;
+    sky.low = V3(land.low - V2(45.0), -30.0);
+    sky.high = V3(land.high + V2(45.0), 110.0);
+    sky.eye = V3((land.low + land.high) / 2.0, 0.0);
+    sky.sunDirection = V3(0.0, std::sin(glm::radians(sunTilt)), std::cos(glm::radians(sunTilt)));
+    return sky;
+}
+
+// The land must lie well inside the walls, and the walls where they meet the
+// sea within the camera's far plane (400) from anywhere the snail can be.
+void checkSkyHolds(const SkyBox& sky, const LandExtent& land, const std::string& stem)
+{
+    const double margin = 30.0, farPlane = 400.0, cameraBehind = 5.0;
+    if (glm::any(glm::lessThan(land.low - V2(margin), V2(sky.low))) ||
+        glm::any(glm::greaterThan(land.high + V2(margin), V2(sky.high))))
+        throw std::runtime_error(stem + ": the island reaches too near the sky box");
+    double farthest = 0.0;
+    for (const V2& p : land.points)
+        for (double x : {sky.low.x, sky.high.x})
+            for (double y : {sky.low.y, sky.high.y})
+                farthest = std::max(farthest, glm::length(V2(x, y) - p) + cameraBehind);
+    if (farthest >= farPlane - 5.0)
+        throw std::runtime_error(stem + ": a corner of the sky box lies beyond the far plane");
+}
+
+// Radii and slopes the snail can drive; the generator refuses a layout
+// beyond them.
+void checkDrivable(const Track& track, const std::string& stem)
+{
+    const double tightestRadius = 15.0, steepest = 0.08;
+    double radius = 1e9, slope = 0.0, low = 1e9, high = -1e9;
+    const int n = track.count();
+    for (int i = 0; i < n; ++i) {
+        const TrackSample& a = track.samples[i];
+        const TrackSample& b = track.samples[(i + 1) % n];
+        if (a.curvature != 0.0)
+            radius = std::min(radius, 1.0 / std::abs(a.curvature));
+        slope = std::max(slope, std::abs(b.height - a.height) / glm::length(b.position - a.position));
+        low = std::min(low, a.height);
+        high = std::max(high, a.height);
+    }
+    std::cout << stem << ": length " << track.length() << ", tightest radius " << radius << ", steepest slope "
+              << slope * 100.0 << " %, heights " << low << " to " << high << "\n";
+    if (radius < tightestRadius - 1e-9 || slope > steepest || low < 0.0)
+        throw std::runtime_error(stem + ": a curve too tight, a slope too steep or road below the sea's reach");
+}
+
+const std::vector<MaterialDef> materials = {
+    {"track", Color(1.0), {1.0, 1.0, 0.25, 24.0}, "asphalt.tga"},
+    {"randstein", Color(1.0), {1.0, 1.0, 0.2, 16.0}, "kerb.tga"},
+    {"ziellinie", Color(1.0), {1.0, 1.0, 0.3, 16.0}, "chequer.tga"},
+    {"wiese", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "grass.tga"},
+    {"strand", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "sand.tga"},
+    {"meer", Color(1.0), {1.0, 1.0, 0.9, 80.0}, "water.tga"},
+    {"leitplanke", Color(1.0), {1.0, 1.0, 0.8, 48.0}, "barrier.tga"},
+    {"zielbogen", Color(1.0), {1.0, 1.0, 0.3, 16.0}, "arch.tga"},
+    {"felsen", Color(1.0), {1.0, 1.0, 0.15, 12.0}, "rock.tga"},
+    {"kollision", Color(1.0), {1.0, 1.0, 0.0, 1.0}, ""},  // never drawn
+    {"baum", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "tree.tga"},
+    {"schnecke", Color(1.0), {1.0, 1.0, 0.6, 32.0}, "snail.tga"},
+    {"skybox", Color(1.0), {1.0, 0.0, 0.0, 1.0}, "sky.tga"},
+    {"hud", Color(1.0), {1.0, 0.0, 0.0, 1.0}, "hud.tga"},
+    {"char", Color(1.0, 0.93, 0.4, 1.0), {1.0, 0.0, 0.0, 1.0}, "font.tga"},
+};
+
+// One track: its scene, its own objects, its centre line and its facts.
+// The snail, the HUD, the sky box and the sea are the same for every track.
+void writeTrack(OutputFiles& files, const TrackDesign& design, const Track& track, const Island& island,
+                const SkyBox& sky, const LandExtent& land, const fs::path& previewDir)
+{
+    const std::string& own = design.suffix;
+    const FinishSpot finish = finishSpot(track, design.finishDistance);
+    // The game puts the snail down facing west, so every finish straight
+    // runs that way.
+    if (finish.forward != V2(-1.0, 0.0))
+        throw std::runtime_error(design.stem + ": the finish straight does not run west");
+    const V2 startSpot = finish.centre - design.startBeforeFinish * finish.forward;
     const double startHeight = track.nearest(startSpot).height;
+
     const std::vector<RailSegment> rails = railSegments(track, island);
     std::vector<SceneObject> objects = {
-        {"track", "track", track.roadMesh()},
-        {"randstein", "randstein", track.kerbMesh()},
-        {"ziellinie", "ziellinie", finishLine(track)},
-        {"wiese", "wiese", island.grassMesh()},
-        {"strand", "strand", island.sandMesh()},
+        {"track" + own, "track", track.roadMesh()},
+        {"randstein" + own, "randstein", track.kerbMesh()},
+        {"ziellinie" + own, "ziellinie", finishLine(finish)},
+        {"wiese" + own, "wiese", island.grassMesh()},
+        {"strand" + own, "strand", island.sandMesh()},
         {"meer", "meer", island.seaMesh(V2(sky.low), V2(sky.high))},
-        {"leitplanke", "leitplanke", barriers(rails)},
-        {"zielbogen", "zielbogen", finishArch(track)},
+        {"leitplanke" + own, "leitplanke", barriers(rails)},
+        {"zielbogen" + own, "zielbogen", finishArch(finish)},
     };
-    std::vector<NamedMesh> trees = treeGroups(track, island);
-    const std::vector<Mesh> rockPieces = rocks(track, island);
+    std::vector<V2> taken;
+    std::vector<NamedMesh> trees = treeGroups(track, island, design, taken);
+    const std::vector<Mesh> rockPieces = rocks(track, island, design, taken);
     Mesh allRocks;
     for (const Mesh& rock : rockPieces)
         allRocks.append(rock, M4(1.0));
-    objects.push_back({"felsen", "felsen", allRocks});
-    objects.push_back({"kollision", "kollision", collisionWalls(track, rails, rockPieces, island)});
+    objects.push_back({"felsen" + own, "felsen", allRocks});
+    objects.push_back({"kollision" + own, "kollision", collisionWalls(track, rails, rockPieces, island)});
     for (NamedMesh& group : trees)
         objects.push_back({group.name, "baum", group.mesh});
     objects.push_back({"player", "schnecke", snailMesh(), V3(startSpot, startHeight)});
@@ -254,64 +358,78 @@ void writeLevel(const fs::path& out, const fs::path& previewDir)
     objects.push_back({"hud_turbo", "hud", hud::turbo(), V3(V2(hud::turboBase), hud::turboDepth)});
     objects.push_back({"hud_zeiger", "hud", hud::needle(), V3(V2(hud::dialCentre), hud::needleDepth)});
 
-    const std::vector<MaterialDef> materials = {
-        {"track", Color(1.0), {1.0, 1.0, 0.25, 24.0}, "asphalt.tga"},
-        {"randstein", Color(1.0), {1.0, 1.0, 0.2, 16.0}, "kerb.tga"},
-        {"ziellinie", Color(1.0), {1.0, 1.0, 0.3, 16.0}, "chequer.tga"},
-        {"wiese", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "grass.tga"},
-        {"strand", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "sand.tga"},
-        {"meer", Color(1.0), {1.0, 1.0, 0.9, 80.0}, "water.tga"},
-        {"leitplanke", Color(1.0), {1.0, 1.0, 0.8, 48.0}, "barrier.tga"},
-        {"zielbogen", Color(1.0), {1.0, 1.0, 0.3, 16.0}, "arch.tga"},
-        {"felsen", Color(1.0), {1.0, 1.0, 0.15, 12.0}, "rock.tga"},
-        {"kollision", Color(1.0), {1.0, 1.0, 0.0, 1.0}, ""},  // never drawn
-        {"baum", Color(1.0), {1.0, 1.0, 0.05, 8.0}, "tree.tga"},
-        {"schnecke", Color(1.0), {1.0, 1.0, 0.6, 32.0}, "snail.tga"},
-        {"skybox", Color(1.0), {1.0, 0.0, 0.0, 1.0}, "sky.tga"},
-        {"hud", Color(1.0), {1.0, 0.0, 0.0, 1.0}, "hud.tga"},
-        {"char", Color(1.0, 0.93, 0.4, 1.0), {1.0, 0.0, 0.0, 1.0}, "font.tga"},
+    V3 sunPosition = placeSun(island, V3((land.low + land.high) / 2.0, 0.0), sky.sunDirection, design);
+    std::cout << design.stem << ": sun at " << sunPosition.x << " " << sunPosition.y << " " << sunPosition.z << "\n";
+    const std::vector<LightDef> lights = {
+        {"lamp1", V3(finish.centre, finish.height + 4.5), V3(0.0), V3(1.0, 0.85, 0.6)},
+        {"sun", sunPosition, V3(sunTilt, 0.0, 180.0), V3(1.0, 0.96, 0.88)},
     };
+    const V3 cameraRotation(cameraPitch, 0.0, design.headingOffset);
+    double pitch = glm::radians(90.0 - cameraRotation.x);
+    V3 cameraPosition = V3(startSpot, startHeight + 0.9) + 5.0 * V3(std::cos(pitch), 0.0, std::sin(pitch));
+
+    size_t triangles = 0;
+    for (const SceneObject& o : objects) {
+        files.write("Objects/" + o.name + ".obj", o.mesh.objText(o.name + ", written by tools/levelgen"));
+        triangles += o.mesh.triangleCount();
+        std::cout << o.name << ": " << o.mesh.triangleCount() << " triangles\n";
+    }
+    files.write("Scene/" + design.stem + ".scene",
+                sceneFile(design.title, objects, lights, cameraPosition, cameraRotation));
+    files.write("Scene/" + design.stem + ".centre", centreLineFile(track, design.title));
+
+    // The finish line spans the road and its kerbs, as the lap counter has
+    // always taken it; the gates leave a margin beyond.
+    const Gate finishLine = gateAcross(track, design.finishDistance, Track::halfWidth + Track::kerbWidth);
+    const std::vector<Gate> gates = checkpointGates(track, design.finishDistance, design.gates);
+    files.write("Scene/" + design.stem + ".strecke", trackFactsFile(design, finishLine, gates));
+
+    std::cout << design.stem << " (" << design.name << ", " << design.summary << "): " << triangles
+              << " triangles\n";
+    if (!previewDir.empty())
+        preview(previewDir / (design.stem + ".png"), island, objects, finishLine, gates);
+}
+
+}  // namespace
+
+void writeLevel(const fs::path& out, const fs::path& previewDir)
+{
+    Typeface mono(fontFolder + "DejaVuSansMono.ttf");
+    Typeface bold(fontFolder + "DejaVuSans-Bold.ttf");
+    if (!previewDir.empty())
+        fs::create_directories(previewDir);
+
+    OutputFiles files(out);
+    std::optional<SkyBox> sky;
+    for (const TrackDesign& design : trackDesigns()) {
+        Track track(design);
+        checkDrivable(track, design.stem);
+        Island island(track, design);
+        checkGroundBelowRoad(track, island);
+        const LandExtent land = landOf(island);
+        if (!sky)
+            sky = skyAround(land);
+        checkSkyHolds(*sky, land, design.stem);
+        writeTrack(files, design, track, island, *sky, land, previewDir);
+    }
+
+    files.write("Objects/char.obj", font::charMesh().objText("char, written by tools/levelgen"));
+    for (const MaterialDef& m : materials)
+        files.write("Materials/" + m.name + ".material", materialFile(m));
     const std::vector<std::pair<std::string, Image>> textures = {
         {"asphalt.tga", asphaltTexture()}, {"kerb.tga", kerbTexture()},
         {"chequer.tga", chequerTexture()}, {"grass.tga", grassTexture()},
         {"sand.tga", sandTexture()},       {"water.tga", waterTexture()},
         {"barrier.tga", barrierTexture()}, {"arch.tga", archTexture(bold)},
         {"rock.tga", rockTexture()},       {"tree.tga", treeTexture()},
-        {"snail.tga", snailTexture()},     {"sky.tga", sky.texture()},
+        {"snail.tga", snailTexture()},     {"sky.tga", sky->texture()},
         {"hud.tga", hud::texture(bold)},   {"font.tga", font::texture(mono)},
     };
-
-    V3 sunPosition = placeSun(island, V3((landLow + landHigh) / 2.0, 0.0), sky.sunDirection);
-    std::cout << "sun at " << sunPosition.x << " " << sunPosition.y << " " << sunPosition.z << "\n";
-    const std::vector<LightDef> lights = {
-        {"lamp1", V3(0.0, Track::finishY, 4.5), V3(0.0), V3(1.0, 0.85, 0.6)},
-        {"sun", sunPosition, V3(sunTilt, 0.0, 180.0), V3(1.0, 0.96, 0.88)},
-    };
-    double pitch = glm::radians(90.0 - cameraRotation.x);
-    V3 cameraPosition = V3(startSpot, startHeight + 0.9) + 5.0 * V3(std::cos(pitch), 0.0, std::sin(pitch));
-
-    size_t triangles = 0;
-    for (const SceneObject& o : objects) {
-        writeBytes(out / "Objects" / (o.name + ".obj"), o.mesh.objText(o.name + ", written by tools/levelgen"));
-        triangles += o.mesh.triangleCount();
-        std::cout << o.name << ": " << o.mesh.triangleCount() << " triangles\n";
-    }
-    objects.push_back({"char", "char", font::charMesh()});
-    writeBytes(out / "Objects" / "char.obj", objects.back().mesh.objText("char, written by tools/levelgen"));
-    objects.pop_back();
-    for (const MaterialDef& m : materials)
-        writeMaterial(out, m);
     for (const auto& [name, image] : textures)
-        writeBytes(out / "Textures" / name, image.tgaBytes());
-    writeScene(out / "Scene" / "track1.scene", objects, lights, cameraPosition);
+        files.write("Textures/" + name, image.tgaBytes());
     for (const auto& [name, bytes] : sounds::all())
-        writeBytes(out / "Sounds" / name, bytes);
-    centreLineFile(track).write(out / "Scene" / "track1.centre");
-
-    std::cout << "track length " << track.length() << ", " << triangles << " triangles in all\n";
-    if (!previewDir.empty()) {
-        preview(previewDir, island, objects);
+        files.write("Sounds/" + name, bytes);
+    if (!previewDir.empty())
         for (const auto& [name, image] : textures)
             image.writePng(previewDir / (fs::path(name).stem().string() + ".png"));
-    }
 }

@@ -69,35 +69,35 @@ std::vector<V2> scatter(const Track& track, const Island& island, Rng& rng, int 
     return spots;
 }
 
-std::vector<V2> takenSpots;  // trees and rocks do not overlap
-
 }  // namespace
 
-std::vector<NamedMesh> treeGroups(const Track& track, const Island& island)
+std::vector<NamedMesh> treeGroups(const Track& track, const Island& island, const TrackDesign& design,
+                                  std::vector<V2>& taken)
 {
-    Rng rng(20240611);
-    std::vector<V2> spots = scatter(track, island, rng, 110, 5.5, takenSpots);
+    Rng rng(design.treeSeed);
+    std::vector<V2> spots = scatter(track, island, rng, design.trees, design.treeSpacing, taken);
     const char* names[4] = {"baum_sw", "baum_so", "baum_nw", "baum_no"};
     std::vector<NamedMesh> groups;
     for (const char* name : names)
-        groups.push_back({name, Mesh()});
+        groups.push_back({name + design.suffix, Mesh()});
     V2 centre = (track.minCorner() + track.maxCorner()) / 2.0;
     uint32_t seed = 100;
     for (const V2& p : spots) {
         int quarter = (p.x >= centre.x ? 1 : 0) + (p.y >= centre.y ? 2 : 0);
-        Mesh tree = rng.uniform() < 0.45 ? conifer(rng) : broadleaf(rng, seed++);
+        Mesh tree = rng.uniform() < design.coniferShare ? conifer(rng) : broadleaf(rng, seed++);
         M4 place = translation(V3(p, island.meshHeight(p))) * rotationZ(rng.uniform(0.0, 360.0));
         groups[quarter].mesh.append(tree, place);
     }
     return groups;
 }
 
-std::vector<Mesh> rocks(const Track& track, const Island& island)
+std::vector<Mesh> rocks(const Track& track, const Island& island, const TrackDesign& design,
+                        std::vector<V2>& taken)
 {
-    Rng rng(777);
-    std::vector<V2> spots = scatter(track, island, rng, 18, 7.0, takenSpots);
+    Rng rng(design.rockSeed);
+    std::vector<V2> spots = scatter(track, island, rng, design.rocks, 7.0, taken);
     std::vector<Mesh> all;
-    uint32_t seed = 500;
+    uint32_t seed = design.rockShapeSeed;
     for (const V2& p : spots) {
         Mesh rock = sphere(1, V2(0.0), V2(1.0));
         for (auto& corners : rock.triangles) {
@@ -184,31 +184,56 @@ Mesh barriers(const std::vector<RailSegment>& rails)
     return mesh;
 }
 
-Mesh finishArch(const Track& track)
+M4 FinishSpot::frame() const
+{
+    M4 m(1.0);
+    m[0] = glm::dvec4(-forward, 0.0, 0.0);
+    m[1] = glm::dvec4(right(), 0.0, 0.0);
+    m[3] = glm::dvec4(centre, height, 1.0);
+    return m;
+}
+
+FinishSpot finishSpot(const Track& track, double distance)
+{
+    const TrackSample s = track.at(distance);
+    // Snapped, so that a line across a straight along an axis stays exactly
+    // on that axis.
+    auto snap = [](double v) { return std::round(v * 1e9) / 1e9; };
+    FinishSpot spot;
+    spot.centre = V2(snap(s.position.x), snap(s.position.y));
+    spot.forward = glm::normalize(V2(snap(s.direction.x), snap(s.direction.y)));
+    spot.height = track.nearest(spot.centre).height;
+    return spot;
+}
+
+Mesh finishArch(const FinishSpot& finish)
 {
     const V2 pillarLow(0.0, 0.0), pillarHigh(1.0, 0.5);
-    const double y = Track::finishY, base = track.nearest(V2(0.0, y)).height;
     const double reach = Track::halfWidth + Track::kerbWidth + 2.5;
     Mesh mesh;
     for (double side : {-1.0, 1.0})
         mesh.append(box(V3(-0.5, -0.5, -0.5), V3(0.5, 0.5, 7.0), pillarLow, pillarHigh),
-                    translation(V3(0.0, y + side * reach, base)));
+                    translation(V3(0.0, side * reach, 0.0)));
     // The beam: the banner reads left to right from both directions.
-    double y0 = y - reach - 0.5, y1 = y + reach + 0.5, z0 = base + 5.2, z1 = base + 7.0;
+    double y0 = -reach - 0.5, y1 = reach + 0.5, z0 = 5.2, z1 = 7.0;
     auto v = [](double x, double yy, double z, double u, double vv) { return Vertex{V3(x, yy, z), V2(u, vv), {}}; };
     mesh.flatQuad(v(0.4, y0, z0, 0, 0.5), v(0.4, y1, z0, 1, 0.5), v(0.4, y1, z1, 1, 1), v(0.4, y0, z1, 0, 1));
     mesh.flatQuad(v(-0.4, y1, z0, 0, 0.5), v(-0.4, y0, z0, 1, 0.5), v(-0.4, y0, z1, 1, 1), v(-0.4, y1, z1, 0, 1));
     mesh.flatQuad(v(-0.4, y0, z1, 0, 0.5), v(0.4, y0, z1, 0, 0.52), v(0.4, y1, z1, 1, 0.52), v(-0.4, y1, z1, 1, 0.5));
     mesh.flatQuad(v(-0.4, y1, z0, 0, 0.5), v(0.4, y1, z0, 0, 0.52), v(0.4, y0, z0, 1, 0.52), v(-0.4, y0, z0, 1, 0.5));
-    return mesh;
+    Mesh placed;
+    placed.append(mesh, finish.frame());
+    return placed;
 }
 
-Mesh finishLine(const Track& track)
+Mesh finishLine(const FinishSpot& finish)
 {
-    const double y = Track::finishY, h = Track::halfWidth, z = track.nearest(V2(0.0, y)).height + 0.03;
+    const double h = Track::halfWidth, z = 0.03;
     auto v = [&](double x, double yy, double u, double vv) { return Vertex{V3(x, yy, z), V2(u, vv), V3(0, 0, 1)}; };
     // 0.5 unit squares: 4 across the line, 26 along it.
     Mesh mesh;
-    mesh.quad(v(-1.0, y - h, 0, 0), v(1.0, y - h, 0.5, 0), v(1.0, y + h, 0.5, 3.25), v(-1.0, y + h, 0, 3.25));
-    return mesh;
+    mesh.quad(v(-1.0, -h, 0, 0), v(1.0, -h, 0.5, 0), v(1.0, h, 0.5, 3.25), v(-1.0, h, 0, 3.25));
+    Mesh placed;
+    placed.append(mesh, finish.frame());
+    return placed;
 }

@@ -4,86 +4,21 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Layout.h"
 #include "Noise.h"
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double sampleStep = 1.5;
-
-struct Piece {
-    double length;     // straight length; 0 for an arc
-    double radius;     // arc radius
-    double turn;       // arc angle in degrees, positive left
-    double endHeight;  // NaN: no height key at its end
-};
-
-const double noKey = std::nan("");
-
-// Clockwise circuit, starting on the finish straight heading west (-x).
-// Two straight lengths are solved so that the loop closes.
-std::vector<Piece> layout(double northStraight, double eastStraight, double lastStraight)
-{
-    return {
-        {100.0, 0, 0, 0.0},           // start/finish straight, flat
-        {0, 44.0, -90.0, noKey},      // fast right onto the west side
-        {45.0, 0, 0, noKey},          // climbing
-        {0, 32.0, -90.0, 6.0},        // right at the top
-        {0, 35.0, 35.0, noKey},       // esses on the plateau
-        {0, 35.0, -35.0, 6.0},
-        {northStraight, 0, 0, noKey}, // long descent east, with a sweeping kink
-        {0, 45.0, -35.0, noKey},
-        {0, 45.0, 70.0, noKey},
-        {0, 45.0, -35.0, 1.5},
-        {0, 24.0, -90.0, noKey},      // right, heading south
-        {eastStraight, 0, 0, noKey},
-        {0, 15.0, -90.0, noKey},      // slow hairpin pair into the infield
-        {14.0, 0, 0, noKey},
-        {0, 15.0, 90.0, 1.5},
-        {lastStraight, 0, 0, noKey},
-        {0, 26.0, -90.0, 0.0},        // last right onto the finish straight
-    };
-}
-
-struct Turtle {
-    V2 position;
-    double heading;  // radians, counter-clockwise from +x
-};
-
-Turtle walk(const std::vector<Piece>& pieces, Turtle t)
-{
-    for (const Piece& p : pieces) {
-        if (p.radius == 0.0) {
-            t.position += p.length * V2(std::cos(t.heading), std::sin(t.heading));
-            continue;
-        }
-        double turn = p.turn * pi / 180.0;
-        double side = turn > 0 ? 1.0 : -1.0;
-        V2 toCentre = side * V2(-std::sin(t.heading), std::cos(t.heading));
-        V2 centre = t.position + p.radius * toCentre;
-        double start = std::atan2(t.position.y - centre.y, t.position.x - centre.x);
-        t.position = centre + p.radius * V2(std::cos(start + turn), std::sin(start + turn));
-        t.heading += turn;
-    }
-    return t;
-}
 
 double smoothKey(double a, double b, double t) { return a + (b - a) * smoothstep(0.0, 1.0, t); }
 
 }  // namespace
 
-Track::Track()
+Track::Track(const TrackDesign& design)
 {
-    const Turtle start{V2(40.0, finishY), pi};
-    // The end point moves linearly with the free straights: east-west with the
-    // north straight, north-south with the sum of the two southward ones.
-    Turtle probe = walk(layout(0.0, 0.0, 0.0), start);
-    double north = start.position.x - probe.position.x;
-    double southTotal = probe.position.y - start.position.y;
-    double east = southTotal * 0.55;
-    std::vector<Piece> pieces = layout(north, east, southTotal - east);
-    if (north < 10.0 || east < 5.0 || southTotal - east < 5.0)
-        throw std::runtime_error("track layout does not close");
+    const Turtle start{design.start, pi};
+    const std::vector<Piece> pieces = design.layout(design.start);
 
     // Walk the pieces in small steps, recording height keys on the way.
     struct Key {
@@ -172,6 +107,46 @@ TrackPoint Track::nearest(const V2& p) const
     double height = a.height + (b.height - a.height) * best.along;
     double bank = a.bank + (b.bank - a.bank) * best.along;
     best.height = height + lateral * bank;
+    return best;
+}
+
+TrackSample Track::at(double distance) const
+{
+    distance = std::fmod(std::fmod(distance, totalLength) + totalLength, totalLength);
+    const int n = count();
+    int i = int(std::upper_bound(samples.begin(), samples.end(), distance,
+                                 [](double d, const TrackSample& s) { return d < s.distance; }) -
+                samples.begin()) - 1;
+    i = std::clamp(i, 0, n - 1);
+    const TrackSample& a = samples[i];
+    const TrackSample& b = samples[(i + 1) % n];
+    const double end = i + 1 == n ? totalLength : b.distance;
+    const double t = (distance - a.distance) / (end - a.distance);
+    TrackSample s = a;
+    s.distance = distance;
+    s.position = a.position + (b.position - a.position) * t;
+    s.height = a.height + (b.height - a.height) * t;
+    s.bank = a.bank + (b.bank - a.bank) * t;
+    V2 along = b.position - a.position;
+    s.direction = glm::length(along) > 1e-9 ? glm::normalize(along) : a.direction;
+    return s;
+}
+
+double Track::distanceToOtherRoad(const V2& p, double distance, double skip) const
+{
+    double best = 1e300;
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        double apart = std::abs(samples[i].distance - distance);
+        apart = std::min(apart, totalLength - apart);
+        if (apart < skip)
+            continue;
+        const V2& a = samples[i].position;
+        const V2& b = samples[(i + 1) % n].position;
+        V2 ab = b - a;
+        double t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0, 1.0);
+        best = std::min(best, glm::length(p - (a + t * ab)));
+    }
     return best;
 }
 

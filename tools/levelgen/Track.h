@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Mesh.h"
+#include "TrackDesign.h"
 
 // The circuit: a closed centre line laid out from straights and arcs, with a
 // height profile and a gentle banking in the curves.
@@ -28,13 +29,19 @@ public:
     static constexpr double halfWidth = 6.5;  // road 13 units wide
     static constexpr double kerbWidth = 1.0;
     static constexpr double kerbDrop = 0.12;
-    static constexpr double finishY = -48.5;
 
-    Track();
+    explicit Track(const TrackDesign& design);
 
     // Surface point at sample i, lateral offset from the centre (left positive).
     V3 surface(int i, double lateral) const;
     TrackPoint nearest(const V2& p) const;
+    // The centre line at an arc length from the first sample (taken round
+    // the lap): position, driving direction and road height.
+    TrackSample at(double distance) const;
+    // Distance from p to the centre line, leaving out the stretch within
+    // `skip` (arc length) of `distance`: how close another part of the road
+    // comes.
+    double distanceToOtherRoad(const V2& p, double distance, double skip) const;
     bool inside(const V2& p) const;  // within the loop (the infield)
     double length() const { return totalLength; }
     int count() const { return int(samples.size()); }

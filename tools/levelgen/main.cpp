@@ -1,4 +1,5 @@
-// levelgen OUTPUT_DIR [--preview DIR]: writes the Kriechrennen level.
+// levelgen OUTPUT_DIR [--preview DIR]: writes every Kriechrennen track and the
+// files they share.
 #include <exception>
 #include <iostream>
 #include <string>
