@@ -127,6 +127,16 @@ std::optional<StoredOutcome> BoardStore::lapWithFile(const std::string& fileDige
                          asText(rows[0].at(2))};
 }
 
+std::optional<StoredOutcome> BoardStore::lapWithTime(const std::string& level, double seconds)
+{
+    auto connection = pool.borrow();
+    const auto rows =
+        connection->query("SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {level, seconds});
+    if (rows.empty())
+        return std::nullopt;
+    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), seconds, level};
+}
+
 StoredOutcome BoardStore::store(const NewLap& lap)
 {
     auto connection = pool.borrow();
@@ -138,6 +148,12 @@ StoredOutcome BoardStore::store(const NewLap& lap)
     const auto player = connection->query("SELECT id, key_hash FROM players WHERE name = $1", {lap.name});
     if (player.empty() || asText(player[0].at(1)) != lap.keyHash)
         return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level};
+    const auto sameLap = connection->query(
+        "SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {lap.level, lap.seconds});
+    if (!sameLap.empty()) {
+        transaction.commit();
+        return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level};
+    }
 
     const auto inserted = connection->query(
         "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file) "

@@ -50,8 +50,13 @@ public:
 
     PlayerCheck checkPlayer(const std::string& name, const std::string& keyHash);
     std::optional<StoredOutcome> lapWithFile(const std::string& fileDigest);
+    // The lap of that exact time on the level, if one is stored: a lap time
+    // to the last bit is the lap itself (a record file sent again with its
+    // run changed after the lap, say a downloaded ghost under another name).
+    std::optional<StoredOutcome> lapWithTime(const std::string& level, double seconds);
     // Stores the lap, creating the player at their first lap, in one
-    // transaction; refuses it when the name belongs to another key.
+    // transaction; refuses it when the name belongs to another key, and
+    // gives the lap stored before for the same file or the same lap time.
     StoredOutcome store(const NewLap& lap);
 
     // Each player's best lap on the level, fastest first (earlier on a tie).

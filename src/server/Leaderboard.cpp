@@ -108,6 +108,8 @@ HttpAnswer Leaderboard::submit(const Submission& submission)
         const std::string digest = sha256Hex(bytes, submission.body.size());
         if (store.checkPlayer(submission.name, keyHash) == PlayerCheck::NameTaken)
             return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
+        // The same file is answered at once; a lap of a stored lap's time is
+        // proved first (a forgery must hear why) and then found in store().
         if (auto earlier = store.lapWithFile(digest))
             return jsonAnswer(200, {{"id", earlier->id},
                                     {"rang", store.placeOf(earlier->level, earlier->seconds)},

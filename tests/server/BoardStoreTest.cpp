@@ -76,6 +76,15 @@ TEST_P(BoardStoreTest, SameFileOnceAndNamesBoundToTheirKey)
     EXPECT_EQ(store->lapWithFile("same")->id, first.id);
     EXPECT_FALSE(store->lapWithFile("other"));
 
+    // The same lap time on the level in another file is that lap too; on
+    // another level it is a lap of its own.
+    const auto sameTime = store->store(lapOf("Cem", 80.0, "changed after the lap"));
+    EXPECT_EQ(sameTime.kind, StoredOutcome::AlreadyStored);
+    EXPECT_EQ(sameTime.id, first.id);
+    EXPECT_EQ(store->lapWithTime("00000000000012ab", 80.0)->id, first.id);
+    EXPECT_FALSE(store->lapWithTime("00000000000012ab", 80.0000000001));
+    EXPECT_EQ(store->store(lapOf("Cem", 80.0, "elsewhere", "00000000000099ff")).kind, StoredOutcome::Inserted);
+
     NewLap thief = lapOf("Anna", 70.0, "thief");
     thief.keyHash = "another key";
     EXPECT_EQ(store->store(thief).kind, StoredOutcome::NameTaken);
@@ -99,7 +108,7 @@ TEST_P(BoardStoreTest, ConcurrentWritersLoseNothingAndKeepOneOwnerPerName)
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 10; ++i)
-                store->store(lapOf("P" + std::to_string(t), 100.0 - i, "d" + std::to_string(t * 100 + i)));
+                store->store(lapOf("P" + std::to_string(t), 100.0 - i - t * 0.001, "d" + std::to_string(t * 100 + i)));
             NewLap contested = lapOf("Geteilt", 50.0 + t, "shared" + std::to_string(t));
             contested.keyHash = "key" + std::to_string(t);
             if (store->store(contested).kind == StoredOutcome::Inserted)
@@ -112,7 +121,7 @@ TEST_P(BoardStoreTest, ConcurrentWritersLoseNothingAndKeepOneOwnerPerName)
     ASSERT_EQ(board.size(), 9u);
     for (const auto& lap : board)
         if (lap.name != "Geteilt") {
-            EXPECT_EQ(lap.seconds, 91.0) << lap.name;
+            EXPECT_EQ(lap.seconds, 91.0 - (lap.name[1] - '0') * 0.001) << lap.name;
         }
     EXPECT_EQ(store->integrityCheck(), "ok");
 }

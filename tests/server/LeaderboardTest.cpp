@@ -68,6 +68,7 @@ TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
     } cases[] = {
         {"the same file again", from("Anna", annasKey, lap), 200, nullptr},
         {"the same file under another name", from("Bert", std::string(64, 'b'), lap), 200, nullptr},
+        {"the same lap time in another file", from("Bert", std::string(64, 'b'), fakeRecordFile(0.5, 121)), 200, nullptr},
         {"a pose moved", from("Anna", annasKey, movedPose(7)), 422, "Runde weicht ab bei Tick 7"},
         {"a foreign level", from("Anna", annasKey, fakeRecordFile(0.5, 120, 0x999)), 422, "Unbekannte Strecke"},
         {"a file cut short", from("Anna", annasKey, std::string(cut.begin(), cut.end())), 422,
@@ -168,10 +169,15 @@ TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
         const char* name;
         const char* key;
         double seconds;
-        int runTicks;  // equal times come from different runs
-    } laps[] = {{"Anna", "a", 65.25, 4000}, {"J\xc3\xbcrgen", "b", 63.5, 4000}, {"Anna", "a", 61.0, 4000}, {"Cem", "c", 63.5, 4001}};
+        int runTicks;
+        int status;
+    } laps[] = {{"Anna", "a", 65.25, 4000, 201}, {"J\xc3\xbcrgen", "b", 63.5, 4000, 201}, {"Anna", "a", 61.0, 4000, 201},
+                {"Cem", "c", 63.5, 4001, 200},  // Jürgen's lap time to the bit: his lap, whatever the run after it
+                {"Cem", "c", 64.0, 4000, 201}};
     for (const auto& lap : laps)
-        ASSERT_EQ(board->submit(from(lap.name, std::string(64, lap.key[0]), fakeRecordFile(lap.seconds, lap.runTicks))).status, 201);
+        ASSERT_EQ(board->submit(from(lap.name, std::string(64, lap.key[0]), fakeRecordFile(lap.seconds, lap.runTicks))).status,
+                  lap.status)
+            << lap.name << " " << lap.seconds;
 
     const json top = json::parse(board->boardJson(level, "").body);
     EXPECT_EQ(top["strecke"]["name"], "insel");
@@ -182,7 +188,7 @@ TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
         const char* name;
         double seconds;
         const char* text;
-    } expected[] = {{1, "Anna", 61.0, "01:01:00"}, {2, "J\xc3\xbcrgen", 63.5, "01:03:50"}, {2, "Cem", 63.5, "01:03:50"}};
+    } expected[] = {{1, "Anna", 61.0, "01:01:00"}, {2, "J\xc3\xbcrgen", 63.5, "01:03:50"}, {3, "Cem", 64.0, "01:04:00"}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[i]["rang"], expected[i].rank) << i;
         EXPECT_EQ(rows[i]["name"], expected[i].name) << i;

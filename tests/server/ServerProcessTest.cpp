@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <atomic>
 #include <mutex>
+#include <set>
 #include "base/TimeText.h"
 #include "server/GoldenRecord.h"
 #include "server/PostgresConnection.h"
@@ -75,6 +76,14 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
     LapRecord foreign = golden;
     foreign.levelFingerprint ^= 0x5a5a;
     const std::string cut = goldenRecordFile().substr(0, goldenRecordFile().size() / 3);
+    LapRecord stolen = golden;  // the downloaded ghost with one more tick of run after the lap
+    Replay run;
+    int version = 0;
+    decodeReplay(std::string(golden.runInputs.begin(), golden.runInputs.end()), run, version);
+    run.ticks.push_back({});
+    run.checksums.resize(run.ticks.size() / 60);  // one more tick never reaches another checksum here
+    const std::string longerRun = encodeReplay(run);
+    stolen.runInputs.assign(longerRun.begin(), longerRun.end());
 
     const struct {
         const char* what;
@@ -85,6 +94,7 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         const char* reason;  // part of "fehler"; none for an answer with the lap's id
     } cases[] = {
         {"the same file again", "Schnecke", keyOf('a'), goldenRecordFile(), 200, nullptr},
+        {"the lap under another name, its run longer", "Dieb", keyOf('d'), recordBytes(stolen), 200, nullptr},
         {"the lap time changed", "Schnecke", keyOf('a'), recordBytes(timeChanged), 422, "Rundenzeit"},
         {"one input byte changed", "Schnecke", keyOf('a'), recordBytes(inputChanged), 422, "weicht ab bei Tick"},
         {"one pose moved", "Schnecke", keyOf('a'), recordBytes(poseMoved), 422, "weicht ab bei Tick"},
@@ -191,8 +201,10 @@ TEST_P(ServerProcessTest, TwoServersOnOneStoreServeOneBoard)
     for (httplib::Client* client : {&toFirst, &toSecond}) {
         const json board = boardOn(*client, level);
         ASSERT_EQ(board.size(), 2u);
+        std::set<std::string> names = {board[0]["name"], board[1]["name"]};
+        EXPECT_EQ(names, (std::set<std::string>{"Erste", "Zweite"}));
         EXPECT_EQ(board[0]["rang"], 1);
-        EXPECT_EQ(board[1]["rang"], 1);  // the same lap time, driven by two players
+        EXPECT_EQ(board[1]["rang"], 2);
     }
 }
 
