@@ -49,7 +49,8 @@ ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments
         {"--einsendungen", number(o.perMinute, 1, 1000000)},
         {"--warteschlange", number(o.queueCapacity, 1, 100000)},
     };
-    for (size_t i = 0; i < arguments.size(); ++i) {
+    // Every option takes one value: the arguments go in pairs.
+    for (size_t i = 0; i < arguments.size(); i += 2) {
         auto found = table.find(arguments[i]);
         if (found == table.end()) {
             parsed.error = "Unbekannte Option: " + arguments[i];
@@ -63,7 +64,6 @@ ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments
             parsed.error = "Ung\xc3\xbcltiger Wert f\xc3\xbcr " + arguments[i] + ": " + arguments[i + 1];
             return parsed;
         }
-        ++i;
     }
     return parsed;
 }
