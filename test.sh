@@ -20,33 +20,74 @@ trap 'rm -f "$log"' EXIT
 passed=0
 failed=0
 ran=0
+retried=()
 
 stage() { printf '\n=== %s\n' "$*"; }
 
-# Runs ctest in a build folder and adds its counts to the totals. A stage that
-# finds no tests fails (an empty discovery is not 0 of 0); with a filter, a stage
-# may match nothing as long as some stage does.
-run_ctest() {
-  local dir=$1; shift
-  local status=0
-  # Two retries: under load a GL context can fail to open, and LeakSanitizer's
-  # tracer now and then crashes while the game's audio and driver threads exit
-  # (once twice in a row for the same test). A real fault fails all three tries.
-  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --no-tests=error --repeat until-pass:3 \
-    -j"$jobs" "$@" 2>&1 | tee "$log" || status=$?
-  local summary
-  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1 || true)
-  if [ -n "$summary" ]; then
-    local total fails
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    fails=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
+# "TOTAL FAILED" from the summary of the ctest run in $log; nothing without one.
+summary_counts() {
+  sed -nE 's/.* tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\2 \1/p' "$log" | tail -n 1
+}
+
+# Adds the counts of the ctest run in $log to the totals; a run that printed no
+# summary (no tests found, or ctest itself failed) counts as one failure unless
+# a filter simply matched nothing in this stage.
+count_ctest() {
+  local status=$1; shift
+  local total fails
+  if read -r total fails < <(summary_counts); then
     passed=$((passed + total - fails))
     failed=$((failed + fails))
     ran=$((ran + total))
   elif [ $# -gt 0 ] && grep -q 'No tests were found' "$log"; then
     echo "(no test of this stage matches the filter)"
-  elif [ $status -ne 0 ]; then
+  elif [ "$status" -ne 0 ]; then
     failed=$((failed + 1))
+  fi
+}
+
+# Runs ctest in a build folder, every test once: a test passes on its first try
+# or it has found something. A stage that finds no tests fails (an empty
+# discovery is not 0 of 0); with a filter, a stage may match nothing as long as
+# some stage does.
+run_ctest() {
+  local dir=$1; shift
+  local status=0
+  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    -j"$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  count_ctest "$status" "$@"
+}
+
+# The failed tests of the last ctest run in a folder whose output carries
+# LeakSanitizer's tracer signature: the tracer, which stops every thread to
+# look for leaks at exit, now and then crashes while the driver's threads end.
+tracer_crashes() {
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); tracer = 0; next }
+    /Tracer caught signal|LeakSanitizer has encountered a fatal error/ { tracer = 1 }
+    /^Test Failed/ { if (tracer) print name }
+  ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
+}
+
+# As run_ctest; then a test that failed with the tracer's signature, and only
+# such a test, runs once more, and the summary names it. Every other failure
+# stands.
+run_ctest_retrying_tracer_crashes() {
+  local dir=$1; shift
+  run_ctest "$dir" "$@"
+  local crashed=()
+  mapfile -t crashed < <(tracer_crashes "$dir")
+  [ ${#crashed[@]} -gt 0 ] || return 0
+  local pattern
+  pattern=$(printf '%s\n' "${crashed[@]}" | sed 's/[][\.*^$+?(){}|/]/\\&/g' | paste -sd '|')
+  echo "LeakSanitizer's tracer crashed in: ${crashed[*]}; these run once more"
+  retried+=("${crashed[@]}")
+  scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure -R "^($pattern)\$" 2>&1 | tee "$log" || true
+  # The first run counted them as failed; what passes now moves over.
+  local total fails
+  if read -r total fails < <(summary_counts); then
+    passed=$((passed + total - fails))
+    failed=$((failed - (total - fails)))
   fi
 }
 
@@ -61,7 +102,7 @@ scripts/build.sh --asan
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_ctest build-asan "$@"
+  run_ctest_retrying_tracer_crashes build-asan "$@"
 
 stage "fuzz smoke runs"
 # install-deps.sh installs clang: without it the fuzz stage fails instead of vanishing.
@@ -83,5 +124,8 @@ if [ $# -gt 0 ] && [ "$ran" -eq 0 ]; then
   failed=$((failed + 1))
 fi
 
+if [ ${#retried[@]} -gt 0 ]; then
+  printf '\nRun twice after a crash of LeakSanitizer'"'"'s tracer: %s\n' "${retried[*]}"
+fi
 printf '\n%s passed, %s failed\n' "$passed" "$failed"
 [ "$failed" -eq 0 ]

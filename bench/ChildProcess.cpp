@@ -14,6 +14,25 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+namespace {
+
+long statusFileKb(const std::string& path, const std::string& field)
+{
+    std::ifstream status(path);
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") != 0)
+            continue;
+        std::istringstream value(line.substr(field.size() + 1));
+        long kb = -1;
+        value >> kb;
+        return kb;
+    }
+    return -1;
+}
+
+}  // namespace
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments, int extraFd)
 {
     std::vector<char*> argv;
@@ -54,15 +73,10 @@ int ChildProcess::wait()
 
 long ChildProcess::statusKb(const std::string& field) const
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, field.size() + 1, field + ":") != 0)
-            continue;
-        std::istringstream value(line.substr(field.size() + 1));
-        long kb = -1;
-        value >> kb;
-        return kb;
-    }
-    return -1;
+    return statusFileKb("/proc/" + std::to_string(pid) + "/status", field);
+}
+
+long ownStatusKb(const std::string& field)
+{
+    return statusFileKb("/proc/self/status", field);
 }

@@ -22,5 +22,8 @@ public:
     pid_t pid = -1;
 };
 
+// The same field of this process's own status; -1 when unreadable.
+long ownStatusKb(const std::string& field);
+
 // CLOCK_MONOTONIC in nanoseconds: the same clock in every process.
 long long monotonicNs();

@@ -27,6 +27,7 @@
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/Input.h"
+#include "game/MemoryTuning.h"
 #include "game/RenderOptions.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
@@ -72,16 +73,18 @@ double timed(const std::function<void()>& section)
     return msSince(start);
 }
 
-// Child mode: the game's own start-up and first frame in a fresh process. Writes
-// the monotonic time at which the first frame was swapped and finished to fd.
-int startupChild(int fd)
+// Child mode: the game's own start-up and first frame in a fresh process, with
+// or without the heap's warm-up. Writes the monotonic time at which the first
+// frame was swapped and finished, and the peak memory so far (kB), to fd.
+int startupChild(int fd, bool warmUpHeap)
 {
+    gWarmUpHeap = warmUpHeap;
     if (initGame())
         return 1;
     drawFrame();
     glFinish();
     const long long done = monotonicNs();
-    const std::string line = std::to_string(done) + "\n";
+    const std::string line = std::to_string(done) + " " + std::to_string(ownStatusKb("VmHWM")) + "\n";
     if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return 1;
     close(fd);
@@ -96,28 +99,42 @@ std::string selfPath()
     return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
-// Process start to first frame, as the game does it: initGame, then drawFrame.
-Samples measureStartup(int starts)
+// Process start to first frame, as the game does it (initGame, then drawFrame),
+// and the process's peak memory by then; with the heap's warm-up and without
+// it, in turns, so that a machine getting busier weighs on both alike.
+struct StartupSamples {
+    Samples warm{"startup_to_first_frame", {}};
+    Samples cold{"startup_to_first_frame_without_heap_warm_up", {}};
+    Samples warmPeak{"startup_peak_memory", {}};
+    Samples coldPeak{"startup_peak_memory_without_heap_warm_up", {}};
+};
+
+StartupSamples measureStartup(int starts)
 {
-    Samples samples{"startup_to_first_frame", {}};
-    for (int i = 0; i < starts; ++i) {
+    StartupSamples samples;
+    for (int i = 0; i < 2 * starts; ++i) {
+        const bool warm = i % 2 == 0;
         int fds[2];
         if (pipe(fds) != 0) {
             std::fprintf(stderr, "start-up run %d: no pipe\n", i + 1);
             continue;
         }
         const long long start = monotonicNs();
-        ChildProcess child(selfPath(), {"--startup-child", std::to_string(fds[1])}, fds[1]);
+        ChildProcess child(selfPath(), {warm ? "--startup-child" : "--startup-child-cold", std::to_string(fds[1])},
+                           fds[1]);
         close(fds[1]);
         char buffer[64] = {};
         const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
         child.wait();
-        if (n <= 0) {
+        long long doneNs = 0;
+        long peakKb = 0;
+        if (n <= 0 || std::sscanf(buffer, "%lld %ld", &doneNs, &peakKb) != 2) {
             std::fprintf(stderr, "start-up run %d drew no frame\n", i + 1);
             continue;
         }
-        samples.ms.push_back(static_cast<double>(std::atoll(buffer) - start) / 1e6);
+        (warm ? samples.warm : samples.cold).ms.push_back(static_cast<double>(doneNs - start) / 1e6);
+        (warm ? samples.warmPeak : samples.coldPeak).ms.push_back(peakKb / 1024.0);
     }
     return samples;
 }
@@ -397,11 +414,25 @@ Settings parseSettings(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0)
-        return startupChild(std::atoi(argv[2]));
+        return startupChild(std::atoi(argv[2]), true);
+    if (argc == 3 && std::strcmp(argv[1], "--startup-child-cold") == 0)
+        return startupChild(std::atoi(argv[2]), false);
     const Settings settings = parseSettings(argc, argv);
 
     Figures figures;
-    figures.add(measureStartup(settings.starts), settings.starts);
+    const StartupSamples startup = measureStartup(settings.starts);
+    figures.add(startup.warm, settings.starts);
+    if (settings.starts > 0) {
+        // What the heap's warm-up (src/game/MemoryTuning.*) buys: it pays while
+        // start-up is quicker with it and the peak no higher than a few MB more.
+        figures.add(startup.cold, settings.starts);
+        figures.add(startup.warmPeak, settings.starts, "MB");
+        figures.add(startup.coldPeak, settings.starts, "MB");
+        figures.addValue("ratio_startup_with_to_without_heap_warm_up", startup.warm.median() / startup.cold.median(),
+                         "x");
+        figures.addValue("startup_peak_memory_heap_warm_up_adds",
+                         startup.warmPeak.median() - startup.coldPeak.median(), "MB");
+    }
     if (settings.starts > 0)
         measureGameMemory(figures);
 

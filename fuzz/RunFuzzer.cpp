@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!std::isfinite(mix.enginePitch) || !std::isfinite(mix.engineGain))
             abort();
     }
-    saveRecords(records);
+    saveRecordsAfterTicks(world);
     if (session.runSoFar(world).empty())
         abort();  // every run is recorded
     session.end(world, message);

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# Runs a command with an X display: the current one, or a private Xvfb
-# started on a free display number when DISPLAY is unset (CI has none).
+# Runs a command with an X display: the current one, or a private Xvfb when
+# DISPLAY is unset (CI has none).
 set -euo pipefail
 if [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
 
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-: "${display:?no free X display number}"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself (-displayfd) and writes it once it
+# accepts clients. A number chosen here by looking for lock files raced with a
+# second run starting at the same moment: the later Xvfb found the number taken
+# and quit, its tests ran on the other run's server, and lost their display
+# (glfwInit failed) when that run ended.
+number_file=$(mktemp)
+exec {number_fd}>"$number_file"
+Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-# The socket appears before the server answers; a client that comes too early
-# gets no display, so wait until one really connects.
-for _ in $(seq 100); do
-  DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
+exec {number_fd}>&-
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$number_file"' EXIT
+for _ in $(seq 300); do
+  [ -s "$number_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
 done
-DISPLAY="$display" xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $display did not start" >&2; exit 1; }
-export DISPLAY="$display"
+number=$(head -n 1 "$number_file")
+[ -n "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
 "$@"

@@ -1,20 +1,21 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
+#include "base/ConsoleEncoding.h"
 #include "game/CommandLine.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
 #include "game/StartUpGuard.h"
 #include "game/World.h"
 #include "game/ReplaySession.h"
+#include "replay/TrackRecords.h"
+#include "scene/TrackList.h"
 #include "replay/VerifyRun.h"
 
 namespace {
-
-// The level the game starts on.
-const char* const startScene = "Scene/track1.scene";
 
 // Ctrl+C or a polite kill ends the game like Escape, so a recording is kept.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -50,16 +51,30 @@ void playFrames(const CommandLineOptions& options)
 
 int main(int argc, char** argv)
 {
+    const ConsoleEncoding console;  // every line in the player's encoding
     CommandLineOptions options;
     std::string message;
     if (!parseCommandLine(argc, argv, options, message)) {
         std::cerr << "Fehler: " << message << std::endl << commandLineUsage() << std::endl;
         return 1;
     }
+    if (options.listTracks) {
+        printTrackRecords(listTracks(), std::cout);
+        return 0;
+    }
+    if (!options.trackName.empty()) {
+        const std::vector<TrackEntry> tracks = listTracks();
+        const std::optional<TrackEntry> track = findTrack(tracks, options.trackName);
+        if (!track) {
+            std::cerr << "Fehler: Unbekannte Strecke \"" << options.trackName << "\"; --strecken nennt alle." << std::endl;
+            return 1;
+        }
+        options.scenePath = track->scenePath;
+    }
     if (!options.verifyPath.empty()) {
         // Proving a run needs no window, no GL and no sound.
         bool started = false;
-        const int exitCode = verifyRun({options.verifyPath, startScene, !options.noRecords}, std::cout, std::cerr,
+        const int exitCode = verifyRun({options.verifyPath, options.scenePath, !options.noRecords}, std::cout, std::cerr,
                                        [&started] {
                                            printBanner();
                                            started = true;

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 #include "audio/AlHandles.h"
+#include "audio/QuietSoundLibraries.h"
 #include "audio/SoundCues.h"
 
 // The game's sounds on the default OpenAL device: three loops (engine, turbo,
@@ -37,6 +38,7 @@ private:
     void pauseAll();
     void resumeLoops();
 
+    QuietSoundLibraries quiet;  // outlives the device: ALSA may complain when it closes too
     AlDevice device;
     AlContext context;
     std::array<AlBuffer, soundCount> buffers;

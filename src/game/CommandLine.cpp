@@ -50,6 +50,20 @@ const OptionRow optionRows[] = {
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          return takePath(options.verifyPath, "--verify", value, error);
      }},
+    {"--strecke", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         if (value.empty()) {
+             error = "Die Option --strecke braucht den Namen einer Strecke.";
+             return false;
+         }
+         options.trackName = value;
+         return true;
+     }},
+    {"--strecken", false,
+     [](CommandLineOptions& options, const std::string&, std::string&) {
+         options.listTracks = true;
+         return true;
+     }},
     {"--no-records", false,
      [](CommandLineOptions& options, const std::string&, std::string&) {
          options.noRecords = true;
@@ -118,5 +132,6 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 
 std::string commandLineUsage()
 {
-    return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records]";
+    return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records] "
+           "[--strecke NAME] [--strecken]";
 }

@@ -11,6 +11,9 @@ struct CommandLineOptions {
     std::string replayPath;  // --replay: drive from this file at the normal pace
     std::string verifyPath;  // --verify: run this file's ticks as fast as possible
     bool noRecords = false;  // --no-records: neither read nor write the record file
+    std::string trackName;   // --strecke: the track to drive, by its name or file; empty: the first track
+    bool listTracks = false; // --strecken: print the tracks and end
+    std::string scenePath = "Scene/track1.scene";  // the level played, from --strecke
 };
 
 // Reads argv[1..argc-1] into options. On a mistake returns false with a

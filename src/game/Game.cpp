@@ -150,7 +150,7 @@ bool initGame(const CommandLineOptions& options)
     setFixedGlState();
 
     const float aspect = 4.0f / 3.0f;
-    const std::string scenePath = "Scene/track1.scene";
+    const std::string& scenePath = options.scenePath;
     heap.release();
     gWorld = new World(scenePath, aspect);
     startRecords(*gWorld, scenePath, !options.noRecords);

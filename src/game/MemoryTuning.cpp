@@ -28,6 +28,8 @@ HeapWarmUp::HeapWarmUp()
 #if defined(__SANITIZE_ADDRESS__)
     return;  // the sanitizer's allocator ignores these settings and would poison the whole block
 #endif
+    if (!gWarmUpHeap)
+        return;
     // Large blocks from the heap, not from separate mappings the advice below
     // would not reach, and the heap is not trimmed back after a free.
     mallopt(M_MMAP_MAX, 0);

@@ -57,6 +57,13 @@ void recordTick(World& world, const TickReport& report)
     // The first lap worth racing brings the ghost out, unless the player has said otherwise.
     if (!records.ghostChosen)
         records.ghostOn = true;
+}
+
+void saveRecordsAfterTicks(World& world)
+{
+    if (!world.records.unsaved)
+        return;
+    saveRecords(world.records);
     showRecordTime(world);
 }
 

@@ -14,6 +14,9 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
 // waits for saveRecords after the frame's ticks.
 void recordTick(World& world, const TickReport& report);
 
+// After the frame's ticks: writes a new record and shows its time.
+void saveRecordsAfterTicks(World& world);
+
 // Before drawing: puts the ghost where the record lap was at the player's
 // (drawn) lap time; before the first crossing it waits on the line.
 void placeGhost(World& world);

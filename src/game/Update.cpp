@@ -104,7 +104,7 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
     if (!world.paused && !runDueTicks(world, dt))
         gRunning = false;
     // Files are written between frames' ticks, never inside one.
-    saveRecords(world.records);
+    saveRecordsAfterTicks(world);
     blendLatestTicks(world);
     placeGhost(world);
 

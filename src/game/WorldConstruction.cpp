@@ -119,6 +119,9 @@ void findNamedObjects(World& world)
         for (const NamedObject& object : namedObjects)
             if (name == object.name)
                 world.*object.index = i;
+        // Every track's road is drawn in the road's material, whatever its name.
+        if (world.drawables[i]->materialName == "track")
+            world.trackIndex = i;
     }
 }
 

@@ -95,7 +95,7 @@ void growTo(std::vector<T>& array, int32_t count)
 
 }  // namespace
 
-ObjFile::ObjFile(const std::string& path, bool quiet) : AttribFile(path, quiet ? nullptr : "Open Object: ")
+ObjFile::ObjFile(const std::string& path, bool quiet_) : AttribFile(path, quiet_ ? nullptr : "Open Object: "), quiet(quiet_)
 {
     size_t counts[4] = {0, 0, 0, 0};  // by LineKind
     scan([&](std::string_view line) {
@@ -112,7 +112,8 @@ ObjFile::ObjFile(const std::string& path, bool quiet) : AttribFile(path, quiet ?
 void ObjFile::read(std::vector<Vec3>& positions, std::vector<Vec3>& normals,
                    std::vector<Vec2>& uvs, std::vector<ObjFace>& faces)
 {
-    std::cout << "reading Object: " << path << std::endl;
+    if (!quiet)
+        std::cout << "reading Object: " << path << std::endl;
     // The caller sizes the arrays from the counts; a short one must not be overrun.
     growTo(positions, vertexCount);
     growTo(normals, normalCount);

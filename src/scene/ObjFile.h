@@ -26,6 +26,8 @@ public:
     int32_t faceCount = 0;
 
 private:
+    bool quiet = false;
+
     // Throws a string naming the file when an index lies outside 1 .. its count.
     void checkFaceIndices(const std::vector<ObjFace>& faces) const;
 };

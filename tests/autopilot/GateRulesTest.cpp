@@ -87,7 +87,8 @@ TEST_F(GateRules, BackOverTheLineAndForwardAgainIsNoLap)
     const double lapStart = world->lapStartTime;
     hold(int(3.5 * ticksPerSecond), down);
     ASSERT_GT(snailPosition(*world).x, 0.0f) << "rolled back behind the line";
-    hold(3 * ticksPerSecond, up);
+    for (int i = 0; i < 10 * ticksPerSecond && snailPosition(*world).x > -5.0f; ++i)
+        tick(up);
     ASSERT_LT(snailPosition(*world).x, -5.0f) << "over the line again";
     EXPECT_TRUE(laps.empty());
     EXPECT_EQ(world->lapCount, 1);

@@ -44,7 +44,10 @@ constexpr long changedPicture = 500;
 // Waits for a picture: generous, the software renderer draws a frame or two a
 // second on a busy machine.
 constexpr double pictureSeconds = 60.0;
-constexpr int settleSeconds = 4;
+// Frames a picture must stay the same to count as settled (about four seconds
+// of play at the frame rate here), and frames between the control pair.
+constexpr long settleFrames = 20;
+constexpr long controlFrames = 10;
 // Where the centred status message appears: masked so that only the option's
 // own effect counts.
 const PixelRect messageBand{0, 324, 1024, 444};
@@ -58,28 +61,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
+        Screenshot first;
+        ASSERT_TRUE(session.waitForPicture(startUpSeconds, [](const Screenshot& shot, const Screenshot&) { return drawn(shot); },
+                                           first))
+            << "the game never drew: " << session.savePng(first, "undrawn");
         // The snail drops onto the road and its suspension settles first; a
-        // picture counts as settled when it stays the same for a few seconds
-        // (several frames even on a busy machine).
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(startUpSeconds);
-        auto since = std::chrono::steady_clock::now();
+        // picture counts as settled when it stays the same for a run of frames.
         Screenshot candidate;
-        bool settled = false;
-        while (!settled && std::chrono::steady_clock::now() < end && session.game.running()) {
-            const Screenshot now = session.shot();
-            const long moved = differingPixels(now, candidate, {}, roundOff);
-            if (!drawn(now) || moved < 0 || moved > samePicture) {
-                candidate = now;
-                since = std::chrono::steady_clock::now();
-            } else {
-                settled = std::chrono::steady_clock::now() - since > std::chrono::seconds(settleSeconds);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
-        ASSERT_TRUE(settled) << "the idle picture never came to rest: " << session.savePng(candidate, "unsettled");
+        ASSERT_TRUE(session.waitForStillPicture(settleFrames, startUpSeconds, candidate, samePicture, roundOff))
+            << "the idle picture never came to rest: " << session.savePng(candidate, "unsettled");
         rest = candidate;
         // The control pair: later idle frames must match, or no comparison below means anything.
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(session.waitForFrames(controlFrames, pictureSeconds)) << "the game stopped drawing";
         const Screenshot again = session.shot();
         ASSERT_LE(differingPixels(again, rest, {}, roundOff), samePicture)
             << "idle control pair differs: " << session.savePng(rest, "idle-1") << " "

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include "support/TempDir.h"
 
@@ -19,19 +20,23 @@
 // set this: the records of the machine's player are none of their business.
 inline bool gameKeepsRecords = false;
 
+// Variables set for a child (an empty value removes one).
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs a program in the background with its output in files; killed if still
-// running when this goes away.
+// running when this goes away. The child runs without a locale (the game then
+// writes its own Latin-1 bytes) unless `environment` names one.
 class ChildProcess {
 public:
     ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
                  const std::string& display, const std::filesystem::path& stdoutFile,
-                 const std::filesystem::path& stderrFile)
+                 const std::filesystem::path& stderrFile, const Environment& environment = {})
     {
         pid = fork();
         if (pid < 0)
             throw std::runtime_error("fork failed");
         if (pid == 0)
-            runChild(argv, workDir, display, stdoutFile, stderrFile);
+            runChild(argv, workDir, display, stdoutFile, stderrFile, environment);
     }
     ~ChildProcess()
     {
@@ -73,13 +78,20 @@ public:
 private:
     [[noreturn]] static void runChild(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
                                       const std::string& display, const std::filesystem::path& stdoutFile,
-                                      const std::filesystem::path& stderrFile)
+                                      const std::filesystem::path& stderrFile, const Environment& environment)
     {
         if (!freopen(stdoutFile.c_str(), "w", stdout) || !freopen(stderrFile.c_str(), "w", stderr) ||
             chdir(workDir.c_str()) != 0)
             _exit(127);
         if (!display.empty())
             setenv("DISPLAY", display.c_str(), 1);
+        for (const char* locale : {"LC_ALL", "LC_CTYPE", "LANG"})
+            unsetenv(locale);
+        for (const auto& [name, value] : environment)
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -217,9 +229,58 @@ inline long differingPixels(const Screenshot& a, const Screenshot& b, const std:
 // The real game on its own X server, its output in files, driven with xdotool.
 class GameSession {
 public:
-    explicit GameSession(const std::filesystem::path& levelDir, const std::vector<std::string>& arguments = {})
-        : game(withBinary(arguments), levelDir, xserver.display, logs.path / "stdout", logs.path / "stderr")
+    explicit GameSession(const std::filesystem::path& levelDir, const std::vector<std::string>& arguments = {},
+                         const Environment& environment = {})
+        : game(withBinary(arguments), levelDir, xserver.display, logs.path / "stdout", logs.path / "stderr",
+               withFrameCounter(environment, logs.path / "frames"))
     {
+    }
+
+    // The frames the game has swapped so far.
+    long framesDrawn() const
+    {
+        std::ifstream count(logs.path / "frames");
+        long frames = 0;
+        count >> frames;
+        return frames;
+    }
+
+    // Waits until the game has drawn `frames` more; false when it ends or the deadline passes first.
+    bool waitForFrames(long frames, double seconds)
+    {
+        const long wanted = framesDrawn() + frames;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (framesDrawn() < wanted) {
+            if (!game.running() || std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // Takes shots until one picture has stayed for `frames` frames and at
+    // least three shots (the snail has come to rest), or the deadline passes.
+    // Returns whether it stayed; `still` is that picture, or the last one.
+    bool waitForStillPicture(long frames, double seconds, Screenshot& still, long samePixels, int roundOff)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        long since = framesDrawn();
+        int shotsAlike = 0;
+        still = Screenshot{};
+        while (std::chrono::steady_clock::now() < end && game.running()) {
+            const long drawn = framesDrawn();
+            const Screenshot now = shot();
+            const long moved = differingPixels(now, still, {}, roundOff);
+            if (moved < 0 || moved > samePixels) {
+                still = now;
+                since = drawn;
+                shotsAlike = 0;
+            } else if (++shotsAlike >= 3 && drawn - since >= frames) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        return false;
     }
 
     std::string out() const { return readFile(logs.path / "stdout"); }
@@ -288,6 +349,18 @@ public:
     std::string window;
 
 private:
+    // The swap counter preloaded (scripts/count-frames.c), its count in `countFile`.
+    static Environment withFrameCounter(Environment environment, const std::filesystem::path& countFile)
+    {
+        environment.emplace_back("LD_PRELOAD", KR_FRAME_COUNTER);
+        environment.emplace_back("FRAME_COUNT_FILE", countFile.string());
+        // A sanitizer build wants its runtime first; the counter has nothing to check.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment.emplace_back("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                                     "verify_asan_link_order=0");
+        return environment;
+    }
+
     static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> argv{KR_GAME_BINARY};

@@ -15,7 +15,10 @@ const double quitSeconds = 30.0;
 constexpr double pictureSeconds = 60.0;
 // A frozen picture is frozen within a few frames of the focus loss.
 constexpr double freezeSeconds = 10.0;
-constexpr double stillSeconds = 3.0;
+// A picture that stays this many frames holds still; this many frames of
+// driving give the snail speed to keep through the pause.
+constexpr long stillFrames = 5;
+constexpr long drivingFrames = 10;
 // Idle frames differ in a few pixels of the shell; an effect changes far more.
 constexpr long samePicture = 32;
 constexpr int roundOff = 8;
@@ -40,24 +43,11 @@ protected:
         EXPECT_EQ(session.err().find("GL: "), std::string::npos) << session.err();
     }
 
-    // Waits until the picture holds still for `seconds` (several frames, even
-    // on a busy machine) and gives that picture; false at the deadline.
-    bool stillPicture(Screenshot& still, double deadline = pictureSeconds, double seconds = stillSeconds)
+    // Waits until the picture holds still for `frames` frames and gives that
+    // picture; false at the deadline.
+    bool stillPicture(Screenshot& still, double deadline = pictureSeconds, long frames = stillFrames)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline);
-        auto since = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < end && session.game.running()) {
-            const Screenshot now = session.shot();
-            const long moved = differingPixels(now, still, {}, roundOff);
-            if (moved < 0 || moved > samePicture) {
-                still = now;
-                since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - since > std::chrono::duration<double>(seconds)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
-        return false;
+        return session.waitForStillPicture(frames, deadline, still, samePicture, roundOff);
     }
 
     bool changedFrom(const Screenshot& reference, Screenshot& now, const std::vector<PixelRect>& masked)
@@ -90,7 +80,7 @@ TEST_F(PauseBinary, LosingTheFocusPausesAndGettingItBackGoesOn)
     // Driving: Up stays down on the keyboard for the whole pause.
     session.send("keydown Up");
     ASSERT_TRUE(changedFrom(rest, now, {})) << "the snail did not drive: " << session.savePng(now, "pause-undriven");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(session.waitForFrames(drivingFrames, pictureSeconds)) << "the game stopped drawing";
     ASSERT_TRUE(thief.steal()) << "no window could take the focus";
     Screenshot frozen;
     ASSERT_TRUE(stillPicture(frozen, freezeSeconds))

@@ -144,6 +144,36 @@ TEST(SoundOfTheGame, WithoutADeviceOrWithADamagedFileSaysSoOnceAndPlaysOn)
     }
 }
 
+// Without a sound card OpenAL Soft and ALSA each have their say; the player
+// reads only the game's own line, in the encoding of the locale. The last case
+// makes ALSA look for a card that no machine has.
+TEST(SoundOfTheGame, WithoutASoundCardOnlyTheGameSpeaksInThePlayersEncoding)
+{
+    TempDir configDir;
+    const fs::path missingCard = configDir.path / "alsoft.conf";
+    std::ofstream(missingCard) << "[general]\ndrivers=alsa\n[alsa]\ndevice=hw:KeineKarte\n";
+    const bool machineHasACard = fs::exists("/proc/asound/card0");
+    const std::string utf8Line = "Kein Tonger\xc3\xa4t gefunden: das Spiel l\xc3\xa4uft ohne Ton weiter.\n";
+    const struct {
+        const char* what;
+        Environment environment;
+        std::string line;
+    } cases[] = {
+        {"OpenAL's defaults, no locale", {{"ALSOFT_CONF", ""}}, machineHasACard ? "" : noDeviceLine},
+        {"OpenAL's defaults, C.UTF-8", {{"ALSOFT_CONF", ""}, {"LANG", "C.UTF-8"}}, machineHasACard ? "" : utf8Line},
+        {"ALSA without its card, C.UTF-8", {{"ALSOFT_CONF", missingCard.string()}, {"LANG", "C.UTF-8"}}, utf8Line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSession session(level::sourceDir(), {}, c.environment);
+        ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
+        session.send("key Escape");
+        EXPECT_EQ(session.game.wait(quitSeconds), 0);
+        EXPECT_EQ(session.err(), c.line);
+        EXPECT_EQ(countOf(session.out(), "Spiel beendet!\n"), 1u) << session.out();
+    }
+}
+
 namespace {
 
 // The shipped level driven by the autopilot through the input seam, with the

@@ -170,7 +170,7 @@ public:
             picture = screenshot(size);
         }
         // One more frame, so that the HUD of the new size is surely on it.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        waitForFrames(2, redrawSeconds);
         return screenshot(size);
     }
 
@@ -225,7 +225,7 @@ TEST(WindowSizeTest, ResizedWindowIsFilledWithAWholeUndistortedPicture)
         ASSERT_EQ(size.height, step.size.height);
         const Picture picture = session.drawnPicture(size);
         if (size.width < 100) {
-            std::this_thread::sleep_for(std::chrono::seconds(2));  // a few frames that tiny
+            EXPECT_TRUE(session.waitForFrames(3, redrawSeconds)) << "no frames that tiny";
             continue;
         }
         EXPECT_GE(picture.darkestEdge(), 20.0) << "a black band along an edge";

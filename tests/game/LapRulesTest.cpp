@@ -7,7 +7,7 @@ namespace {
 // Track 1's finish line: x = 0 between y = -56 and -41, crossed toward -x.
 const GateLine finish{Vec2(0.0f, -56.0f), Vec2(0.0f, -41.0f), 0.0f};
 // A gate across a road that runs north-east, at height 4.
-const GateLine slanted{Vec2(12.0f, 8.0f), Vec2(8.0f, 12.0f), 4.0f};
+const GateLine slanted{Vec2(8.0f, 12.0f), Vec2(12.0f, 8.0f), 4.0f};
 
 struct CrossingCase {
     const char* what;

@@ -25,6 +25,12 @@ const DamagedFile damagedFiles[] = {
     {"newer version", [](auto& b) { putU32(b, recordOffsets::version, recordFileVersion + 1); resealRecord(b); },
      RecordProblem::NewerVersion},
     {"version 0", [](auto& b) { putU32(b, recordOffsets::version, 0); resealRecord(b); }, RecordProblem::NotARecord},
+    {"absurd gate count", [](auto& b) { putU32(b, recordOffsets::gateCount, 0xFFFFFFFFu); resealRecord(b); },
+     RecordProblem::AbsurdCount},
+    {"gates out of order",
+     [](auto& b) { putF64(b, recordOffsets::gateSplits + 8, 0.01); resealRecord(b); }, RecordProblem::BadTime},
+    {"a gate after the finish",
+     [](auto& b) { putF64(b, recordOffsets::gateSplits + 8, 0.2); resealRecord(b); }, RecordProblem::BadTime},
     {"absurd pose count", [](auto& b) { putU32(b, recordOffsets::poseCount, 0xFFFFFFFFu); resealRecord(b); },
      RecordProblem::AbsurdCount},
     {"pose count beyond the file", [](auto& b) { putU32(b, recordOffsets::poseCount, 100000); resealRecord(b); },
@@ -58,11 +64,28 @@ TEST(RecordFile, ReadsBackWhatItWrote)
     EXPECT_EQ(result.record.levelFingerprint, record.levelFingerprint);
     EXPECT_EQ(result.record.lapNumber, record.lapNumber);
     EXPECT_EQ(result.record.lapSeconds, record.lapSeconds);
+    EXPECT_EQ(result.record.gateSplits, record.gateSplits);
     ASSERT_EQ(result.record.poses.size(), record.poses.size());
     for (size_t k = 0; k < record.poses.size(); ++k) {
         EXPECT_EQ(result.record.poses[k].position, record.poses[k].position);
         EXPECT_EQ(result.record.poses[k].orientation, record.poses[k].orientation);
     }
+    EXPECT_EQ(result.record.runInputs, record.runInputs);
+}
+
+TEST(RecordFile, AVersionOneFileIsReadAsARecordWithoutSplits)
+{
+    LapRecord record = sampleRecord(0.1);
+    std::vector<uint8_t> bytes = encodeRecord(record);
+    // Version 1 had no gate part: count and splits out, the version set back.
+    bytes.erase(bytes.begin() + recordOffsets::gateCount, bytes.begin() + recordOffsets::poseCount);
+    putU32(bytes, recordOffsets::version, 1);
+    resealRecord(bytes);
+    const RecordReadResult result = decodeRecord(bytes.data(), bytes.size());
+    ASSERT_EQ(result.problem, RecordProblem::Ok) << describeProblem(result);
+    EXPECT_EQ(result.version, 1u);
+    EXPECT_TRUE(result.record.gateSplits.empty());
+    EXPECT_EQ(result.record.poses.size(), record.poses.size());
     EXPECT_EQ(result.record.runInputs, record.runInputs);
 }
 

@@ -11,6 +11,7 @@ inline LapRecord sampleRecord(double lapSeconds = 0.1, uint64_t level = 0x1234)
     record.levelFingerprint = level;
     record.lapNumber = 2;
     record.lapSeconds = lapSeconds;
+    record.gateSplits = {lapSeconds / 3, 2 * lapSeconds / 3};
     record.poses.resize(posesForLap(lapSeconds));
     for (size_t k = 0; k < record.poses.size(); ++k)
         record.poses[k].position = Vec3(float(k), -48.5f, 0.5f);
@@ -20,7 +21,8 @@ inline LapRecord sampleRecord(double lapSeconds = 0.1, uint64_t level = 0x1234)
 
 // Field offsets of the encoded sample, for cutting and patching it.
 namespace recordOffsets {
-constexpr size_t version = 8, level = 12, lapNumber = 20, time = 24, poseCount = 32, poses = 36;
+constexpr size_t version = 8, level = 12, lapNumber = 20, time = 24, gateCount = 32, gateSplits = 36, poseCount = 52,
+                 poses = 56;
 }
 
 inline void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)

@@ -25,6 +25,7 @@ Replay sampleReplay()
         replay.ticks.push_back(in);
     }
     replay.checksums = {0x0123456789abcdefull, 0xfedcba9876543210ull};
+    replay.levelFingerprint = 0x1122334455667788ull;
     return replay;
 }
 
@@ -40,6 +41,7 @@ TEST(ReplayFormat, KeepsEveryKeyTheSteeringAndTheChecksums)
     for (size_t i = 0; i < replay.ticks.size(); ++i)
         EXPECT_TRUE(read.ticks[i] == replay.ticks[i]) << "tick " << i;
     EXPECT_EQ(read.checksums, replay.checksums);
+    EXPECT_EQ(read.levelFingerprint, replay.levelFingerprint);
     EXPECT_EQ(encodeReplay(read), bytes);
 }
 
@@ -72,11 +74,12 @@ TEST(ReplayFormat, RejectsBrokenFilesWithTheirReason)
         {"empty", "", ReplayReadError::NotAReplay},
         {"a text file", "Zeit: 00:37:99\n", ReplayReadError::NotAReplay},
         {"magic only", good.substr(0, 8), ReplayReadError::CutShort},
-        {"header cut", good.substr(0, 15), ReplayReadError::CutShort},
-        {"version 2", changed(8, 2), ReplayReadError::OtherVersion},
+        {"header cut", good.substr(0, 23), ReplayReadError::CutShort},
+        {"version 1, without the level", changed(8, 1), ReplayReadError::OtherVersion},
+        {"version 3", changed(8, 3), ReplayReadError::OtherVersion},
         {"30 ticks per second", changed(10, 30), ReplayReadError::Damaged},
-        {"checksum count off", changed(16, 3), ReplayReadError::Damaged},
-        {"tick count far too high", changed(15, 0x7f), ReplayReadError::Damaged},
+        {"checksum count off", changed(24, 3), ReplayReadError::Damaged},
+        {"tick count far too high", changed(23, 0x7f), ReplayReadError::Damaged},
         {"last checksum cut", good.substr(0, good.size() - 1), ReplayReadError::CutShort},
         {"ticks cut", good.substr(0, 100), ReplayReadError::CutShort},
         {"a byte too many", good + "x", ReplayReadError::Damaged},
@@ -105,7 +108,7 @@ TEST(ReplayFile, MessagesNameTheFileAndTheFault)
         {"missing", (dir.path / "fehlt.krr").string(), "l\xe4sst sich nicht lesen: nicht gefunden."},
         {"a folder", dir.path.string(), "l\xe4sst sich nicht lesen: ist ein Ordner."},
         {"foreign", dir.write("fremd.krr", "P6\n1 1\n255\n\xff\xff\xff"), "ist keine Kriechrennen-Aufzeichnung."},
-        {"other version", dir.write("alt.krr", otherVersion), "hat Version 3; dieses Spiel liest nur Version 1."},
+        {"other version", dir.write("alt.krr", otherVersion), "hat Version 3; dieses Spiel liest nur Version 2."},
         {"cut short", dir.write("kurz.krr", good.substr(0, 200)), "ist abgeschnitten."},
         {"damaged", dir.write("kaputt.krr", good + "??"), "ist besch\xe4""digt."},
     };

@@ -211,9 +211,9 @@ TEST_F(RescueOnTheLevel, LyingStuckOrAtBackspaceTheSnailIsPutBackOnTheCentreLine
     }
 }
 
-// Right before the finish line a rescue keeps the snail before it, so the
-// crossing that follows ends the lap, once; right after the line it keeps it
-// after it, so driving on counts nothing.
+// Right before the finish line a rescue keeps the snail before it, right
+// after the line after it; either way driving on counts no lap, as the snail
+// was put there without driving through the lap's gates.
 TEST_F(RescueOnTheLevel, ARescueAtTheFinishLineNeverCountsALap)
 {
     const struct {
@@ -221,8 +221,8 @@ TEST_F(RescueOnTheLevel, ARescueAtTheFinishLineNeverCountsALap)
         float x;            // where the rescue finds it, just east or west of the line
         int lapsAfterwards; // laps completed once it has driven on for three seconds
     } cases[] = {
-        {"a hair before the line", finishLineX + 0.1f, 1},
-        {"two units before the line", finishLineX + 2.0f, 1},
+        {"a hair before the line", finishLineX + 0.1f, 0},
+        {"two units before the line", finishLineX + 2.0f, 0},
         {"a hair after the line", finishLineX - 0.1f, 0},
         {"one unit after the line", finishLineX - 1.0f, 0},
     };

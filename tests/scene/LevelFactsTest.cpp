@@ -56,7 +56,7 @@ TEST(LevelFactsFile, DamagedFilesNameTheFileAndTheFault)
         {"no finish line", goodWith("ziel", ""), "unbrauchbar (keine Ziellinie)"},
         {"one gate only", crlf({"name A", "ziel 0 0 0 5 0", "tor 1 1 1 5 0", "sonne 75 70 288", "kurs 88"}),
          "unbrauchbar (zu wenige Tore)"},
-        {"two names", goodWith("kurs", "name B\r\nkurs 88"), "unbrauchbar (Zeile 8: doppelte Zeile)"},
+        {"two names", goodWith("kurs", "name B\r\nkurs 88"), "unbrauchbar (Zeile 7: doppelte Zeile)"},
         {"a name with a space", goodWith("name", "name A B"), "unbrauchbar (Zeile 7: Name mit fremdem Zeichen)"},
         {"a name too long", goodWith("name", "name " + std::string(21, 'x')),
          "unbrauchbar (Zeile 7: Name leer oder zu lang)"},

@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <string>
 #include "game/RenderOptions.h"
 
 // A hidden 1024 x 768 window with an OpenGL 3.0 context and GLEW loaded, as the
@@ -21,14 +22,16 @@ protected:
 
     void makeContext()
     {
-        ASSERT_TRUE(glfwInit()) << "GLFW could not start; is DISPLAY set (Xvfb)?";
+        glfwSetErrorCallback(rememberGlfwError);
+        lastGlfwError().clear();
+        ASSERT_TRUE(glfwInit()) << "GLFW could not start: " << lastGlfwError();
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
         glfwWindowHint(GLFW_STENCIL_BITS, 8);
         window = glfwCreateWindow(1024, 768, "Kriechrennen test", nullptr, nullptr);
-        ASSERT_NE(window, nullptr) << "no OpenGL 3.0 context could be made";
+        ASSERT_NE(window, nullptr) << "no OpenGL 3.0 context could be made: " << lastGlfwError();
         glfwMakeContextCurrent(window);
         glewExperimental = GL_TRUE;
         ASSERT_EQ(glewInit(), GLEW_OK);
@@ -53,4 +56,16 @@ protected:
     }
 
     GLFWwindow* window = nullptr;
+
+private:
+    // GLFW's own words for why it failed, for the failure message.
+    static std::string& lastGlfwError()
+    {
+        static std::string description;
+        return description;
+    }
+    static void rememberGlfwError(int code, const char* description)
+    {
+        lastGlfwError() = std::to_string(code) + " " + (description ? description : "");
+    }
 };

@@ -1,0 +1,26 @@
+#include "replay/TrackRecords.h"
+#include <ostream>
+#include "base/TimeText.h"
+#include "race/LoadRaceLevel.h"
+#include "race/RaceLevel.h"
+#include "replay/RecordFile.h"
+#include "replay/RecordsFolder.h"
+
+void printTrackRecords(const std::vector<TrackEntry>& tracks, std::ostream& out)
+{
+    const std::string folder = recordsFolder();
+    for (const TrackEntry& track : tracks) {
+        out << track.name << " (" << track.file << "): ";
+        uint64_t fingerprint = 0;
+        try {
+            // The record file is named by the level's fingerprint.
+            fingerprint = loadRaceLevel(track.scenePath)->fingerprint;
+        } catch (const std::string& problem) {
+            out << "nicht spielbar (" << problem << ")" << std::endl;
+            continue;
+        }
+        const RecordReadResult read = folder.empty() ? RecordReadResult{RecordProblem::Missing, 0, {}}
+                                                     : readRecordFile(folder + "/" + recordFileName(track.scenePath, fingerprint));
+        out << (read.problem == RecordProblem::Ok ? formatTime(read.record.lapSeconds) : "--:--:--") << std::endl;
+    }
+}
