@@ -4,7 +4,7 @@
 #include "base/TimeText.h"
 #include "replay/RecordFile.h"
 #include "replay/ReplayFormat.h"
-#include "server/Latin1.h"
+#include "base/Latin1.h"
 #include "server/PlayerKey.h"
 #include "server/PlayerName.h"
 

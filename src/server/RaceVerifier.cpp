@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <streambuf>
-#include "server/Latin1.h"
+#include "base/Latin1.h"
 
 namespace {
 // The level readers name each mesh they read on standard output; the

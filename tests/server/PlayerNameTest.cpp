@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include "server/HtmlText.h"
-#include "server/Latin1.h"
 #include "server/PlayerKey.h"
 #include "server/PlayerName.h"
 
@@ -57,9 +56,7 @@ TEST(PlayerNameTest, KeysAreSixtyFourHexDigitsAndHashedCaseBlind)
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-TEST(PlayerNameTest, TextsForPagesAndJson)
+TEST(PlayerNameTest, TextsForPagesAreEscaped)
 {
     EXPECT_EQ(htmlEscaped("<b>\"A&B\"</b> 'x'"), "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt; &#39;x&#39;");
-    EXPECT_EQ(latin1ToUtf8("Pr\xfc" "fsumme falsch, gro\xdf, \xc4"), "Pr\xc3\xbc" "fsumme falsch, gro\xc3\x9f, \xc3\x84");
-    EXPECT_EQ(latin1ToUtf8("plain"), "plain");
 }
