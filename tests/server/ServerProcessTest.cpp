@@ -182,7 +182,18 @@ TEST_P(ServerProcessTest, KilledWhileLapsAreInFlightKeepsEveryAnsweredLap)
         EXPECT_TRUE(shown) << "lap " << id << " was answered 201 and is lost";
         EXPECT_EQ(client.Get("/api/v1/runden/" + std::to_string(id))->status, 200);
     }
-    EXPECT_EQ(directConnection(store)->integrityCheck(), "ok");
+    auto direct = directConnection(store);
+    EXPECT_EQ(direct->integrityCheck(), "ok");
+    if (store.kind == StoreKind::Postgres) {
+        // PostgreSQL's own check of every index of the board's tables page by
+        // page; it throws on a damaged one.
+        direct->execute("CREATE EXTENSION IF NOT EXISTS amcheck");
+        const auto checked = direct->query(
+            "SELECT bt_index_parent_check(i.indexrelid, true) FROM pg_index i "
+            "WHERE i.indrelid IN ('laps'::regclass, 'players'::regclass)",
+            {});
+        EXPECT_EQ(checked.size(), 6u);  // two keys, two unique columns, two board indexes
+    }
 }
 
 TEST_P(ServerProcessTest, TwoServersOnOneStoreServeOneBoard)
