@@ -150,10 +150,10 @@ StoredOutcome BoardStore::store(const NewLap& lap)
         return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level};
     const auto sameLap = connection->query(
         "SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {lap.level, lap.seconds});
-    if (!sameLap.empty()) {
-        transaction.commit();
+    // A name is claimed with a lap stored under it: for a lap that is there
+    // already, the new player row is rolled back with the rest.
+    if (!sameLap.empty())
         return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level};
-    }
 
     const auto inserted = connection->query(
         "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file) "
@@ -162,7 +162,6 @@ StoredOutcome BoardStore::store(const NewLap& lap)
     if (inserted.empty()) {
         const auto earlier =
             connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {lap.fileDigest});
-        transaction.commit();  // the player row, when new, stays: the name was claimed with a proved lap
         if (earlier.empty())
             throw StoreError("Runde weder gespeichert noch vorhanden");
         return {StoredOutcome::AlreadyStored, asInteger(earlier[0].at(0)), asReal(earlier[0].at(1)),

@@ -83,6 +83,8 @@ TEST_P(BoardStoreTest, SameFileOnceAndNamesBoundToTheirKey)
     EXPECT_EQ(sameTime.id, first.id);
     EXPECT_EQ(store->lapWithTime("00000000000012ab", 80.0)->id, first.id);
     EXPECT_FALSE(store->lapWithTime("00000000000012ab", 80.0000000001));
+    EXPECT_EQ(store->checkPlayer("Cem", "hash-of-Cem"), PlayerCheck::Free) << "named by a lap not stored as his";
+    EXPECT_EQ(store->checkPlayer("Bert", "hash-of-Bert"), PlayerCheck::Free) << "named by a file not stored as his";
     EXPECT_EQ(store->store(lapOf("Cem", 80.0, "elsewhere", "00000000000099ff")).kind, StoredOutcome::Inserted);
 
     NewLap thief = lapOf("Anna", 70.0, "thief");
