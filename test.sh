@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through CTest:
-#   1. the unit, GL, level, autopilot and end-to-end tests;
+#   1. the unit, GL, level, autopilot, end-to-end and server tests (the server's
+#      on SQLite and on a throwaway PostgreSQL of scripts/with-postgres.sh);
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the fuzz harnesses' smoke runs (clang builds);
 #   4. a two-minute soak of the real game.
@@ -8,6 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+# The leaderboard server's store tests run on SQLite and on PostgreSQL: the
+# whole suite runs beside a throwaway PostgreSQL, stopped when it ends.
+if [ -z "${KR_TEST_POSTGRES_URL:-}" ]; then
+  exec scripts/with-postgres.sh "$0" "$@"
+fi
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

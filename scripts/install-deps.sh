@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev valgrind groff ghostscript python3
   libopenal-dev sox
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
-  libcurl4-openssl-dev chromium
+  libcurl4-openssl-dev chromium wrk
 )
 
 missing=()

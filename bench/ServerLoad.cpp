@@ -1,0 +1,128 @@
+// Load on a running leaderboard server: how long proving the golden record
+// takes (in this process, and as one submission over HTTP), and how many
+// distinct true laps a second the server verifies and stores with several
+// clients sending at once. Prints "name value" lines; scripts/server-load.sh
+// starts the server and adds the board reads measured with wrk.
+#include <httplib.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include "server/LapVerifier.h"
+#include "server/RecordVariants.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string keyNumber(size_t n)
+{
+    std::string key(64, '0');
+    const std::string digits = std::to_string(n);
+    std::copy(digits.begin(), digits.end(), key.end() - long(digits.size()));
+    return key;
+}
+}  // namespace
+
+// kr_server_load --varianten RECORD N FOLDER: writes N distinct true records
+// of RECORD's lap as FOLDER/variante-K.rekord, for scripts that fill a board.
+int writeVariants(const std::string& recordPath, int count, const std::string& folder)
+{
+    std::ifstream file(recordPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (read.problem != RecordProblem::Ok) {
+        std::cerr << "Rekord unbrauchbar: " << describeProblem(read) << "\n";
+        return 1;
+    }
+    const auto variants = recordVariants(read.record, count, ".");
+    for (size_t i = 0; i < variants.size(); ++i)
+        std::ofstream(folder + "/variante-" + std::to_string(i + 1) + ".rekord", std::ios::binary) << variants[i];
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string(argv[1]) == "--varianten")
+        return writeVariants(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc != 5) {
+        std::cerr << "Aufruf: kr_server_load PORT RECORD.rekord VARIANTEN CLIENTS\n"
+                     "       kr_server_load --varianten RECORD.rekord N ORDNER\n";
+        return 2;
+    }
+    const int port = std::atoi(argv[1]);
+    std::ifstream file(argv[2], std::ios::binary);
+    const std::string golden((std::istreambuf_iterator<char>(file)), {});
+    const int variantCount = std::max(1, std::atoi(argv[3]));
+    const int clients = std::max(1, std::atoi(argv[4]));
+    RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(golden.data()), golden.size());
+    if (read.problem != RecordProblem::Ok) {
+        std::cerr << "Rekord unbrauchbar: " << describeProblem(read) << "\n";
+        return 1;
+    }
+
+    // The golden record proved in process: the race alone, no HTTP, no store.
+    std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
+    std::vector<double> proofs;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        if (!proveRecord(*level, read.record).proved) {
+            std::cerr << "Das goldene Rekord wird nicht bestätigt\n";
+            return 1;
+        }
+        proofs.push_back(millisecondsSince(start));
+    }
+    std::cout << "golden_prove_ms " << median(proofs) << "\n";
+
+    const auto variants = recordVariants(read.record, variantCount, ".");
+    httplib::Client first("127.0.0.1", port);
+    first.set_read_timeout(120, 0);
+    auto start = Clock::now();
+    auto answer = first.Post("/api/v1/runden", {{"X-Spieler", "Gold"}, {"X-Spieler-Schluessel", keyNumber(0)}}, golden,
+                             "application/octet-stream");
+    const double goldenSubmit = millisecondsSince(start);
+    if (!answer || (answer->status != 201 && answer->status != 200)) {
+        std::cerr << "Einsendung abgelehnt: " << (answer ? answer->body : httplib::to_string(answer.error())) << "\n";
+        return 1;
+    }
+    std::cout << "golden_submit_ms " << goldenSubmit << "\n";
+
+    std::atomic<size_t> next{0};
+    std::atomic<int> created{0}, refused{0};
+    std::vector<std::thread> senders;
+    start = Clock::now();
+    for (int c = 0; c < clients; ++c)
+        senders.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(120, 0);
+            for (size_t i = next++; i < variants.size(); i = next++) {
+                auto result = client.Post("/api/v1/runden",
+                                          {{"X-Spieler", "Last " + std::to_string(i)}, {"X-Spieler-Schluessel", keyNumber(i + 1)}},
+                                          variants[i], "application/octet-stream");
+                if (result && result->status == 201)
+                    ++created;
+                else
+                    ++refused;
+            }
+        });
+    for (auto& sender : senders)
+        sender.join();
+    const double seconds = millisecondsSince(start) / 1000.0;
+    std::cout << "submissions " << variants.size() << "\n"
+              << "verified " << created << "\n"
+              << "refused " << refused << "\n"
+              << "verified_per_second " << created / seconds << "\n";
+    return refused == 0 ? 0 : 1;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Load on the leaderboard server, on 127.0.0.1 only, bounded in count and time:
+#   - board reads: wrk, 64 connections, 10 s, on the JSON board and the front page (p50, p99);
+#   - verified submissions a second: VARIANTS distinct true records of the golden
+#     lap sent by CLIENTS clients at once;
+#   - the time to prove the golden record (in process, and as one submission).
+# The server runs on a temporary SQLite store (or, with --postgres, on a
+# throwaway PostgreSQL through scripts/with-postgres.sh); nothing else is touched.
+# Usage: scripts/server-load.sh [--postgres] [VARIANTS [CLIENTS]]   (defaults 200, 8)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--postgres" ]; then
+  shift
+  [ -n "${KR_TEST_POSTGRES_URL:-}" ] || exec scripts/with-postgres.sh "$0" --postgres "$@"
+  store=postgres
+else
+  store=sqlite
+fi
+variants=${1:-200}
+clients=${2:-8}
+[ "$variants" -le 2000 ] || { echo "höchstens 2000 Einsendungen" >&2; exit 2; }
+
+scripts/install-deps.sh
+scripts/build.sh kriechrennen kriechrennen-server kr_server_load >/dev/null
+
+work=$(mktemp -d /tmp/kr-server-load-XXXXXX)
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The golden record: the game's --verify of the golden replay with records on.
+XDG_DATA_HOME="$work/game" build/kriechrennen --verify tests/data/replays/three-laps.krr >/dev/null
+record=$(find "$work/game" -name '*.rekord' | head -1)
+[ -n "$record" ] || { echo "--verify schrieb kein Rekord" >&2; exit 1; }
+
+options=(--port 0 --einsendungen 100000 --warteschlange 256)
+if [ $store = postgres ]; then
+  db="kr_load_$$"
+  psql -q "$KR_TEST_POSTGRES_URL" -c "CREATE DATABASE $db"
+  options+=(--datenbank "${KR_TEST_POSTGRES_URL%/*}/$db")
+else
+  options+=(--daten "$work/store")
+fi
+XDG_DATA_HOME="$work/xdg" build/kriechrennen-server "${options[@]}" >"$work/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 600); do
+  grep -q "lauscht auf" "$work/server.log" && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
+  sleep 0.1
+done
+port=$(sed -nE 's|.*lauscht auf http://127\.0\.0\.1:([0-9]+)/.*|\1|p' "$work/server.log")
+[ -n "$port" ] || { cat "$work/server.log" >&2; exit 1; }
+level=$(sed -nE 's/^Strecke track1 \(Fingerabdruck ([0-9a-f]+)\)$/\1/p' "$work/server.log")
+
+echo "store $store"
+echo "cores $(nproc)"
+echo "load_before $(cut -d' ' -f1 /proc/loadavg)"
+build/bench/kr_server_load "$port" "$record" "$variants" "$clients"
+
+# Board reads on a board of VARIANTS + 1 players.
+reads() {
+  local name=$1 url=$2
+  wrk -t2 -c64 -d10s --latency "$url" >"$work/wrk.txt"
+  echo "${name}_requests_per_second $(awk '/Requests\/sec/ {print $2}' "$work/wrk.txt")"
+  echo "${name}_p50 $(awk '$1 == "50%" {print $2}' "$work/wrk.txt")"
+  echo "${name}_p99 $(awk '$1 == "99%" {print $2}' "$work/wrk.txt")"
+  echo "${name}_errors $(awk '/Non-2xx|Socket errors/ {print}' "$work/wrk.txt" | tr '\n' ' ')"
+}
+reads board_json "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10"
+reads front_page "http://127.0.0.1:$port/"
+echo "load_after $(cut -d' ' -f1 /proc/loadavg)"

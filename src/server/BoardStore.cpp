@@ -1,0 +1,229 @@
+#include "server/BoardStore.h"
+#include "server/PostgresConnection.h"
+#include "server/SqliteConnection.h"
+
+namespace {
+// The schema, version 1. Identities and byte columns are named differently;
+// the rest is the same text.
+std::vector<std::string> schemaStatements(SqlDialect dialect)
+{
+    const bool sqlite = dialect == SqlDialect::Sqlite;
+    const std::string identity = sqlite ? "INTEGER PRIMARY KEY" : "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+    const std::string bytes = sqlite ? "BLOB" : "BYTEA";
+    const std::string real = sqlite ? "REAL" : "DOUBLE PRECISION";
+    return {
+        "CREATE TABLE schema_version (version BIGINT NOT NULL)",
+        "CREATE TABLE players (id " + identity + ", name TEXT NOT NULL UNIQUE, key_hash TEXT NOT NULL, "
+            "created TEXT NOT NULL)",
+        "CREATE TABLE laps (id " + identity + ", level TEXT NOT NULL, player_id BIGINT NOT NULL REFERENCES players(id), "
+            "lap_number BIGINT NOT NULL, seconds " + real + " NOT NULL, submitted TEXT NOT NULL, "
+            "file_digest TEXT NOT NULL UNIQUE, file " + bytes + " NOT NULL)",
+        "CREATE INDEX laps_by_player_time ON laps (level, player_id, seconds, id)",
+        "CREATE INDEX laps_by_time ON laps (level, seconds, id)",
+        "INSERT INTO schema_version (version) VALUES (1)",
+    };
+}
+
+std::string beginWriting(SqlDialect dialect)
+{
+    // SQLite: take the write lock at once, so that two writers never both
+    // read and then fail to upgrade.
+    return dialect == SqlDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
+}
+
+// Rolls back unless committed, whichever way the block is left.
+class Transaction {
+public:
+    Transaction(SqlConnection& connection, const std::string& begin) : connection(connection)
+    {
+        connection.execute(begin);
+    }
+    ~Transaction()
+    {
+        if (!committed) {
+            try {
+                connection.execute("ROLLBACK");
+            } catch (const StoreError&) {
+                // The connection is broken; the database drops the transaction itself.
+            }
+        }
+    }
+    void commit()
+    {
+        connection.execute("COMMIT");
+        committed = true;
+    }
+
+private:
+    SqlConnection& connection;
+    bool committed = false;
+};
+
+const char* const bestLapsQuery =
+    "SELECT l.id, p.name, l.seconds, l.submitted FROM laps l JOIN players p ON p.id = l.player_id "
+    "WHERE l.level = $1 AND l.id = (SELECT b.id FROM laps b WHERE b.level = l.level AND b.player_id = l.player_id "
+    "ORDER BY b.seconds, b.id LIMIT 1) ORDER BY l.seconds, l.id LIMIT $2";
+}  // namespace
+
+BoardStore::BoardStore(ConnectionPool::Opener opener, size_t connections, std::string description)
+    : pool(std::move(opener), connections), storeDescription(std::move(description))
+{
+    openSchema();
+}
+
+void BoardStore::openSchema()
+{
+    auto connection = pool.borrow();
+    const SqlDialect dialect = connection->dialect();
+    Transaction transaction(*connection, beginWriting(dialect));
+    if (dialect == SqlDialect::Postgres)  // several servers may start on one empty database at once
+        connection->query("SELECT pg_advisory_xact_lock(7226323)", {});
+
+    const std::string tablesQuery =
+        dialect == SqlDialect::Sqlite
+            ? "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
+            : "SELECT table_name::text FROM information_schema.tables WHERE table_schema = current_schema()";
+    std::vector<std::string> tables;
+    for (const SqlRow& row : connection->query(tablesQuery, {}))
+        tables.push_back(asText(row.at(0)));
+
+    if (tables.empty()) {
+        for (const std::string& statement : schemaStatements(dialect))
+            connection->execute(statement);
+        transaction.commit();
+        return;
+    }
+    bool versioned = false;
+    for (const std::string& table : tables)
+        versioned = versioned || table == "schema_version";
+    if (!versioned)
+        throw StoreError(storeDescription + " enth\xc3\xa4lt fremde Tabellen und keine Bestenliste: unver\xc3\xa4ndert gelassen");
+    const auto rows = connection->query("SELECT max(version) FROM schema_version", {});
+    const int64_t version = rows.empty() ? 0 : asInteger(rows[0].at(0));
+    if (version > boardSchemaVersion)
+        throw StoreError(storeDescription + " hat Schema-Version " + std::to_string(version) +
+                         ", dieser Server kennt nur " + std::to_string(boardSchemaVersion) + ": unver\xc3\xa4ndert gelassen");
+    if (version < 1)
+        throw StoreError(storeDescription + " hat keine g\xc3\xbcltige Schema-Version: unver\xc3\xa4ndert gelassen");
+    transaction.commit();
+}
+
+PlayerCheck BoardStore::checkPlayer(const std::string& name, const std::string& keyHash)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query("SELECT key_hash FROM players WHERE name = $1", {name});
+    if (rows.empty())
+        return PlayerCheck::Free;
+    return asText(rows[0].at(0)) == keyHash ? PlayerCheck::KeyMatches : PlayerCheck::NameTaken;
+}
+
+std::optional<StoredOutcome> BoardStore::lapWithFile(const std::string& fileDigest)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {fileDigest});
+    if (rows.empty())
+        return std::nullopt;
+    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), asReal(rows[0].at(1)),
+                         asText(rows[0].at(2))};
+}
+
+std::optional<StoredOutcome> BoardStore::lapWithTime(const std::string& level, double seconds)
+{
+    auto connection = pool.borrow();
+    const auto rows =
+        connection->query("SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {level, seconds});
+    if (rows.empty())
+        return std::nullopt;
+    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), seconds, level};
+}
+
+StoredOutcome BoardStore::store(const NewLap& lap)
+{
+    auto connection = pool.borrow();
+    Transaction transaction(*connection, beginWriting(connection->dialect()));
+    // A name taken by a lap committed meanwhile is seen here: the insert waits
+    // for the other transaction and then does nothing.
+    connection->query("INSERT INTO players (name, key_hash, created) VALUES ($1, $2, $3) ON CONFLICT (name) DO NOTHING",
+                      {lap.name, lap.keyHash, lap.date});
+    const auto player = connection->query("SELECT id, key_hash FROM players WHERE name = $1", {lap.name});
+    if (player.empty() || asText(player[0].at(1)) != lap.keyHash)
+        return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level};
+    const auto sameLap = connection->query(
+        "SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {lap.level, lap.seconds});
+    // A name is claimed with a lap stored under it: for a lap that is there
+    // already, the new player row is rolled back with the rest.
+    if (!sameLap.empty())
+        return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level};
+
+    const auto inserted = connection->query(
+        "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (file_digest) DO NOTHING RETURNING id",
+        {lap.level, asInteger(player[0].at(0)), lap.lapNumber, lap.seconds, lap.date, lap.fileDigest, lap.file});
+    if (inserted.empty()) {
+        const auto earlier =
+            connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {lap.fileDigest});
+        if (earlier.empty())
+            throw StoreError("Runde weder gespeichert noch vorhanden");
+        return {StoredOutcome::AlreadyStored, asInteger(earlier[0].at(0)), asReal(earlier[0].at(1)),
+                asText(earlier[0].at(2))};
+    }
+    const int64_t id = asInteger(inserted[0].at(0));
+    transaction.commit();
+    return {StoredOutcome::Inserted, id, lap.seconds, lap.level};
+}
+
+std::vector<BoardLap> BoardStore::board(const std::string& level, int limit)
+{
+    auto connection = pool.borrow();
+    std::vector<BoardLap> laps;
+    for (const SqlRow& row : connection->query(bestLapsQuery, {level, int64_t(limit)}))
+        laps.push_back({asInteger(row.at(0)), asText(row.at(1)), asReal(row.at(2)), asText(row.at(3))});
+    return laps;
+}
+
+int64_t BoardStore::placeOf(const std::string& level, double seconds)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query(
+        "SELECT count(*) FROM (SELECT player_id FROM laps WHERE level = $1 GROUP BY player_id "
+        "HAVING min(seconds) < $2) faster",
+        {level, seconds});
+    return 1 + (rows.empty() ? 0 : asInteger(rows[0].at(0)));
+}
+
+std::optional<std::vector<uint8_t>> BoardStore::lapFile(int64_t id)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query("SELECT file FROM laps WHERE id = $1", {id});
+    if (rows.empty())
+        return std::nullopt;
+    return asBytes(rows[0].at(0));
+}
+
+bool BoardStore::answers()
+{
+    try {
+        auto connection = pool.borrow();
+        return !connection->query("SELECT 1", {}).empty();
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+std::string BoardStore::integrityCheck()
+{
+    auto connection = pool.borrow();
+    return connection->integrityCheck();
+}
+
+std::unique_ptr<BoardStore> openSqliteBoard(const std::string& file, size_t connections)
+{
+    return std::make_unique<BoardStore>([file] { return std::make_unique<SqliteConnection>(file); }, connections,
+                                        "SQLite " + file);
+}
+
+std::unique_ptr<BoardStore> openPostgresBoard(const std::string& url, size_t connections)
+{
+    return std::make_unique<BoardStore>([url] { return std::make_unique<PostgresConnection>(url); }, connections,
+                                        "PostgreSQL " + withoutPassword(url));
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "server/ConnectionPool.h"
+
+// The schema this server writes. A store of a newer version is refused and
+// left as it is; an older one would be upgraded here, step by step.
+constexpr int64_t boardSchemaVersion = 1;
+
+// A lap as the board shows it.
+struct BoardLap {
+    int64_t id = 0;
+    std::string name;
+    double seconds = 0.0;
+    std::string date;  // ISO 8601, UTC
+};
+
+// A verified lap to be stored, with the player it is stored under.
+struct NewLap {
+    std::string level;    // fingerprint, 16 hex digits
+    std::string name;     // already checked
+    std::string keyHash;  // SHA-256 of the player's key, hex
+    int64_t lapNumber = 0;
+    double seconds = 0.0;
+    std::string fileDigest;  // SHA-256 of the file, hex: the same file is stored once
+    std::vector<uint8_t> file;
+    std::string date;
+};
+
+enum class PlayerCheck { Free, KeyMatches, NameTaken };
+
+struct StoredOutcome {
+    enum Kind { Inserted, AlreadyStored, NameTaken } kind = Inserted;
+    int64_t id = 0;
+    double seconds = 0.0;  // of the stored lap (the earlier one when AlreadyStored)
+    std::string level;
+};
+
+// Players and their verified laps, on SQLite or PostgreSQL: same tables,
+// same statements. Every method is safe from several threads at once, and
+// every write is one transaction: what it returns has been committed.
+class BoardStore {
+public:
+    // Opens the store, creating the schema in an empty one. Throws StoreError
+    // with a German message for a store of a newer schema or a foreign one.
+    BoardStore(ConnectionPool::Opener opener, size_t connections, std::string description);
+
+    PlayerCheck checkPlayer(const std::string& name, const std::string& keyHash);
+    std::optional<StoredOutcome> lapWithFile(const std::string& fileDigest);
+    // The lap of that exact time on the level, if one is stored: a lap time
+    // to the last bit is the lap itself (a record file sent again with its
+    // run changed after the lap, say a downloaded ghost under another name).
+    std::optional<StoredOutcome> lapWithTime(const std::string& level, double seconds);
+    // Stores the lap, creating the player at their first lap, in one
+    // transaction; refuses it when the name belongs to another key, and
+    // gives the lap stored before for the same file or the same lap time.
+    StoredOutcome store(const NewLap& lap);
+
+    // Each player's best lap on the level, fastest first (earlier on a tie).
+    std::vector<BoardLap> board(const std::string& level, int limit);
+    // 1 + the number of players whose best on the level is faster than seconds.
+    int64_t placeOf(const std::string& level, double seconds);
+    std::optional<std::vector<uint8_t>> lapFile(int64_t id);
+    // True when the store answers a query.
+    bool answers();
+    std::string integrityCheck();
+    const std::string& description() const { return storeDescription; }
+
+private:
+    void openSchema();
+
+    ConnectionPool pool;
+    std::string storeDescription;
+};
+
+// Opens the SQLite file (WAL mode) or the PostgreSQL database the URL names.
+std::unique_ptr<BoardStore> openSqliteBoard(const std::string& file, size_t connections);
+std::unique_ptr<BoardStore> openPostgresBoard(const std::string& url, size_t connections);

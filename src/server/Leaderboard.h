@@ -1,0 +1,65 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include "server/BoardCache.h"
+#include "server/BoardStore.h"
+#include "server/HttpAnswer.h"
+#include "server/LapVerifier.h"
+#include "server/RateLimiter.h"
+#include "server/VerificationQueue.h"
+
+// The limits a submission meets before anything expensive happens.
+struct SubmissionLimits {
+    size_t largestBody = size_t(1) << 20;  // a record of a 15-minute run is about 400 KiB
+    int64_t longestRunTicks = 15 * 60 * 60;  // 15 minutes of game time
+    int perMinute = 30;                      // per key and per address
+    int verificationThreads = 2;
+    size_t queueCapacity = 32;
+};
+
+// A submission as it came in: the two headers, the body and who sent it.
+struct Submission {
+    std::string name;  // X-Spieler
+    std::string key;   // X-Spieler-Schluessel
+    std::string address;
+    std::string body;
+};
+
+// The server's behaviour behind its routes: submissions, the boards as JSON
+// and as pages, the stored files. Holds no state a second server process
+// would need: everything lasting is in the store.
+class Leaderboard {
+public:
+    Leaderboard(BoardStore& store, const LapVerifier& verifier, const SubmissionLimits& limits);
+
+    HttpAnswer submit(const Submission& submission);
+    HttpAnswer levelsJson();
+    HttpAnswer boardJson(const std::string& fingerprint, const std::string& count);
+    HttpAnswer lapFile(const std::string& id);
+    HttpAnswer frontPage();
+    HttpAnswer levelPage(const std::string& fingerprint);
+    HttpAnswer health();
+
+    // Where the date stamped on a stored lap comes from; tests fix it.
+    std::function<std::string()> now;
+
+private:
+    const ServedLevel* levelNamed(const std::string& fingerprint) const;
+    HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest);
+    std::vector<BoardLap> boardOf(const std::string& level, int limit);
+
+    BoardStore& store;
+    const LapVerifier& verifier;
+    SubmissionLimits limits;
+    RateLimiter perKeyAndAddress;
+    BoardCache boards;
+    VerificationQueue queue;
+};
+
+// The current UTC time in ISO 8601 ("2026-12-16T14:05:09Z").
+std::string isoTimeNow();
+// "mm:ss:hh" as the game shows a lap time.
+std::string lapTimeText(double seconds);

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The server's command line.
+struct ServerOptions {
+    int port = 8080;            // 0: any free port, named on the console
+    std::string address = "127.0.0.1";
+    std::string dataFolder;     // empty: $XDG_DATA_HOME/kriechrennen-server
+    std::string databaseUrl;    // postgresql://…; empty: SQLite in dataFolder
+    std::string gameFolder;     // empty: the folder the server starts in
+    int verificationThreads = 0;  // 0: one per core
+    int perMinute = 30;           // submissions per key and per address
+    int queueCapacity = 32;       // records waiting for a verification thread
+};
+
+struct ParsedServerOptions {
+    ServerOptions options;
+    std::string error;  // German, naming the option; empty when fine
+};
+
+ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments);
+
+// $XDG_DATA_HOME/kriechrennen-server, or ~/.local/share/kriechrennen-server
+// when XDG_DATA_HOME is unset, empty or relative.
+std::string defaultDataFolder();

@@ -1,0 +1,50 @@
+#include "server/VerificationQueue.h"
+
+VerificationQueue::VerificationQueue(const LapVerifier& lapVerifier, int threads, size_t queueCapacity)
+    : verifier(lapVerifier), capacity(queueCapacity)
+{
+    for (int i = 0; i < std::max(1, threads); ++i)
+        workers.emplace_back([this] { work(); });
+}
+
+VerificationQueue::~VerificationQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+std::optional<std::future<LapProof>> VerificationQueue::submit(LapRecord record)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (waiting.size() >= capacity)
+        return std::nullopt;
+    waiting.push_back({std::move(record), {}});
+    auto proof = waiting.back().proof.get_future();
+    wake.notify_one();
+    return proof;
+}
+
+void VerificationQueue::work()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [this] { return stopping || !waiting.empty(); });
+            if (waiting.empty())
+                return;
+            job = std::move(waiting.front());
+            waiting.pop_front();
+        }
+        try {
+            job.proof.set_value(verifier.prove(job.record));
+        } catch (...) {
+            job.proof.set_value({false, "Pr\xc3\xbc" "fung gescheitert"});
+        }
+    }
+}

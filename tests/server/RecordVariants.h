@@ -1,0 +1,76 @@
+#pragma once
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "race/Race.h"
+#include "race/StateChecksum.h"
+#include "race/TickRate.h"
+#include "replay/LapCapture.h"
+#include "replay/LapProof.h"
+#include "replay/RecordFile.h"
+#include "replay/ReplayFormat.h"
+
+// Records of other true laps, made from one: the run is driven again with the
+// throttle let go (or pressed) for one tick shortly before the lap ends, a
+// different tick for each, which changes the snail's speed by a hair and gives
+// the lap a time of its own. (Earlier, the recorded steering no longer fits
+// the changed path and the snail leaves the road.) The golden run drives a
+// second past its last lap, so the nudges sit in that lap's final straight. Each record is made as the game makes one: checksums
+// of the driven run, the lap of the same number with its poses and splits.
+// Every lap must be proved by driving it, and no two have the same time, so
+// the server takes each for a lap of its own. The level is loaded from gameFolder.
+inline std::vector<std::string> recordVariants(const LapRecord& original, int count, const std::filesystem::path& gameFolder)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(gameFolder);
+    std::shared_ptr<const RaceLevel> level;
+    try {
+        level = loadRaceLevel("Scene/track1.scene");
+    } catch (...) {
+        std::filesystem::current_path(previous);
+        throw;
+    }
+    std::filesystem::current_path(previous);
+
+    Replay run;
+    int version = 0;
+    decodeReplay(std::string(original.runInputs.begin(), original.runInputs.end()), run, version);
+
+    std::vector<std::string> variants;
+    std::set<double> times = {original.lapSeconds};
+    for (int nudge = 0; int(variants.size()) < count && nudge < count * 4; ++nudge) {
+        Replay nudged = run;
+        const size_t tick = run.ticks.size() - size_t(ticksPerSecond) - 5 - size_t(nudge);
+        TickInput& input = nudged.ticks.at(tick);
+        input.up = !input.up;
+
+        Race race(level);
+        LapCapture capture;
+        nudged.checksums.clear();
+        std::optional<LapRecord> lap;
+        for (const TickInput& in : nudged.ticks) {
+            const TickReport report = raceTick(race, in);
+            if (race.tickCount % ticksPerSecond == 0)
+                nudged.checksums.push_back(stateChecksum(race));
+            auto captured = captureTick(capture, race.gameTime, race.lapCount, race.lapStartTime,
+                                        GhostPose{race.pose.modelPosition, race.pose.orientation});
+            if (report.lap && report.lap->number == int32_t(original.lapNumber) && captured) {
+                lap = original;
+                lap->lapSeconds = report.lap->seconds;
+                lap->gateSplits = report.lap->gateSplits;
+                lap->poses = captured->poses;
+            }
+        }
+        if (!lap || !times.insert(lap->lapSeconds).second)
+            continue;  // the nudge changed nothing, or cost the lap
+        const std::string inputs = encodeReplay(nudged);
+        lap->runInputs.assign(inputs.begin(), inputs.end());
+        const auto bytes = encodeRecord(*lap);
+        variants.emplace_back(bytes.begin(), bytes.end());
+    }
+    if (int(variants.size()) < count)
+        throw std::runtime_error("only " + std::to_string(variants.size()) + " laps of their own from the nudged runs");
+    return variants;
+}
