@@ -1,7 +1,7 @@
 #include "replay/RecordReplay.h"
 #include <cstring>
 #include <fstream>
-#include "game/LapTiming.h"
+#include "base/TimeText.h"
 #include "replay/RecordFile.h"
 #include "replay/ReplayFormat.h"
 

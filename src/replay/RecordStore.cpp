@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-#include "game/LapTiming.h"
+#include "base/TimeText.h"
 #include "replay/RecordFile.h"
 
 namespace {
