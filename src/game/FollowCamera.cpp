@@ -1,5 +1,4 @@
 #include "game/FollowCamera.h"
-#include "LevelLayout.h"
 #include "race/ChassisPose.h"
 #include "game/World.h"
 
@@ -16,7 +15,7 @@ Vec3 sceneUpInEye(const World& world)
 
 void followCamera(World& world, const ChassisPose& pose, const Vec4& playerPosition, const Vec3& sceneUp)
 {
-    const float h = float(pose.heading - snailHeadingOffsetDegrees);
+    const float h = float(pose.heading - world.facts.snailHeadingOffsetDegrees);
     const double headingChange = h + world.cameraHeading;
     const double pitchChange = world.cameraPitch - pose.pitch;
     world.cameraHeading = -h;

@@ -1,6 +1,5 @@
 #include "scene/Light.h"
 #include <iostream>
-#include "LevelLayout.h"
 
 void Light::computeMatrices(float aspect_)
 {
@@ -12,7 +11,7 @@ void Light::computeMatrices(float aspect_)
     turn = rotateDegrees(turn, -rotation.z, Vec3(0, 0, 1));
     lightMatrix = turn * glm::translate(Mat4(1.0f), -position);
     // The frustum that the sun's shadow map covers.
-    lightProjectionMatrix = perspectiveDegrees(sunFieldOfViewDegrees, aspect, sunNear, sunFar);
+    lightProjectionMatrix = perspectiveDegrees(frustum.fieldOfViewDegrees, aspect, frustum.nearPlane, frustum.farPlane);
     matricesReady = true;
 }
 

@@ -2,6 +2,15 @@
 #include <string>
 #include "Math.h"
 
+// The frustum a light's shadow map covers: vertical field of view in degrees,
+// near and far plane. The level's facts give the sun's; these numbers serve a
+// light made without a level.
+struct ShadowFrustum {
+    float fieldOfViewDegrees = 75.0f;
+    float nearPlane = 70.0f;
+    float farPlane = 288.0f;
+};
+
 // One scene light with the view and projection it casts shadows with.
 class Light {
 public:
@@ -17,6 +26,7 @@ public:
     bool matricesReady = false;
     float aspect = 0.0f;
     Vec3 startPosition{0.0f};
+    ShadowFrustum frustum;
 
     void computeMatrices(float aspect);
     std::string getName() const;

@@ -102,6 +102,10 @@ public:
         checkRequiredItems(*this);
         // Track 1's finish line and no gates: every crossing toward -x counts.
         facts.finish = GateLine{Vec2(0.0f, -56.0f), Vec2(0.0f, -41.0f), 0.0f};
+        facts.sunFieldOfViewDegrees = 75.0f;
+        facts.sunNear = 70.0f;
+        facts.sunFar = 288.0f;
+        facts.snailHeadingOffsetDegrees = 88.0f;
         buildPhysics(*this);
         gWorld = this;
     }

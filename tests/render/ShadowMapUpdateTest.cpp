@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 #include "BulletVehicle/BulletVehicle.h"
-#include "LevelLayout.h"
 #include "drawables/GraficObject.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
@@ -352,7 +351,8 @@ TEST_F(ShadowMapUpdateTest, ACornerNoViewReadsIsNeverRedrawn)
 
 TEST(LightSpaceRect, FallsBackToTheWholeMapWithoutATightBound)
 {
-    const Mat4 sunViewProjection = perspectiveDegrees(sunFieldOfViewDegrees, 4.0f / 3.0f, sunNear, sunFar) *
+    const ShadowFrustum sun;  // the island's sun
+    const Mat4 sunViewProjection = perspectiveDegrees(sun.fieldOfViewDegrees, 4.0f / 3.0f, sun.nearPlane, sun.farPlane) *
                                    glm::lookAt(Vec3(0.0f, 0.0f, 100.0f), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
     const struct {
         const char* name;

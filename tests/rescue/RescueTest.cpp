@@ -3,7 +3,6 @@
 // along it, at rest, and the lap clock runs on. A rescue never counts a lap.
 #include <cstdio>
 #include <functional>
-#include "LevelLayout.h"
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
 #include "game/LapTiming.h"
@@ -11,6 +10,9 @@
 #include "rescue/ShippedLevel.h"
 
 namespace {
+
+// Track 1's finish line: the plane x = 0, crossed toward -x.
+constexpr float finishLineX = 0.0f;
 
 // Rails stand 10 units from the middle of the road, their invisible wall 0.3 in front.
 constexpr float wallFace = 9.7f;

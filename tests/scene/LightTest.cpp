@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <glm/gtc/epsilon.hpp>
-#include "LevelLayout.h"
 #include "scene/Light.h"
 #include "scene/ThrownText.h"
 #include "support/CaptureStreams.h"
@@ -60,11 +59,12 @@ TEST(Light, RotationsApplyInTheOrderZYX)
 TEST(Light, ProjectionCoversTheSunFrustum)
 {
     Light light;
+    light.frustum = {60.0f, 50.0f, 300.0f};
     light.computeMatrices(2.0f);
-    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -sunNear)).z, -1.0f, 1e-5f);
-    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -sunFar)).z, 1.0f, 1e-5f);
+    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -50.0f)).z, -1.0f, 1e-5f);
+    EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, 0, -300.0f)).z, 1.0f, 1e-5f);
     // The top edge at distance d lies at d * tan(half the vertical field of view).
-    const float top = 100.0f * std::tan(glm::radians(sunFieldOfViewDegrees / 2.0f));
+    const float top = 100.0f * std::tan(glm::radians(60.0f / 2.0f));
     EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(0, top, -100)).y, 1.0f, 1e-5f);
     EXPECT_NEAR(transformed(light.lightProjectionMatrix, Vec3(2.0f * top, 0, -100)).x, 1.0f, 1e-5f);
 }
