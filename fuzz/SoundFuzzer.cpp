@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         now.turbo = data[at + 2] & 1;
         now.grip = float(data[at + 3]) / 255.0f;
         now.velocity = Vec3(now.speedKmh / 3.6f, 0.0f, 0.0f);
-        now.lapCount = data[at + 2] >> 4;
+        now.lapEnd = SoundSnapshot::LapEnd((data[at + 2] >> 4) % 3);
         now.audible = !(data[at + 2] & 2);
         const SoundMix mix = cues.next(now, 1.0 / 60.0);
         if (!std::isfinite(mix.enginePitch) || !std::isfinite(mix.engineGain) || mix.engineGain < 0.0f)

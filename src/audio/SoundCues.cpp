@@ -94,9 +94,9 @@ SoundMix SoundCues::next(const SoundSnapshot& now, double frameSeconds)
             sinceThud = 0.0;
         }
         // A faster lap is the news; the first crossing only starts the clock.
-        if (now.bestLapTime < previous.bestLapTime)
+        if (now.lapEnd == SoundSnapshot::LapEnd::BestLap)
             mix.chime = Chime::BestLap;
-        else if (now.lapCount > previous.lapCount && previous.lapCount >= 1)
+        else if (now.lapEnd == SoundSnapshot::LapEnd::Lap)
             mix.chime = Chime::Lap;
     }
     previous = now;

@@ -10,8 +10,9 @@ struct SoundSnapshot {
     float grip = 1.0f;            // the weakest grip of the wheels on the ground: 1 holds, less slides
     Vec3 velocity{0.0f};          // of the chassis, m/s
     Vec3 position{0.0f};          // of the chassis
-    int lapCount = 0;
-    double bestLapTime = DBL_MAX;
+    // What the frame's ticks reported of the laps: none ended, one ended, or
+    // one beat this run's best (the first lap always does).
+    enum class LapEnd { None, Lap, BestLap } lapEnd = LapEnd::None;
     bool audible = true;          // sound switched on and the game not paused
 };
 

@@ -26,8 +26,8 @@ float weakestGrip(const btRaycastVehicle& vehicle)
 SoundSnapshot soundSnapshot(const World& world)
 {
     SoundSnapshot snapshot;
-    snapshot.lapCount = world.lapCount;
-    snapshot.bestLapTime = world.bestLapTime;
+    if (world.frameLapEnd)
+        snapshot.lapEnd = world.frameLapEnd->bestOfRun ? SoundSnapshot::LapEnd::BestLap : SoundSnapshot::LapEnd::Lap;
     snapshot.turbo = world.turboActive;
     snapshot.audible = world.soundOn && !world.paused;  // a pause is quiet
     if (world.maxEngineForce > 0.0f)

@@ -65,6 +65,7 @@ void moveFreeCamera(World& world, const Vec3& move, const Vec3& rotation)
 bool runDueTicks(World& world, double dt)
 {
     world.tickBacklog += dt;
+    world.frameLapEnd.reset();
     for (int ran = 0; world.tickBacklog >= tickSeconds - tickTolerance; ++ran) {
         if (ran == maxTicksPerFrame) {
             world.tickBacklog = std::fmod(world.tickBacklog, tickSeconds);
@@ -73,7 +74,10 @@ bool runDueTicks(World& world, double dt)
         TickInput in;
         if (!tickSource().next(world, in))
             return false;
-        tickSource().ticked(world, tickWorld(world, in));
+        const TickReport report = tickWorld(world, in);
+        if (report.lap)
+            world.frameLapEnd = report.lap;
+        tickSource().ticked(world, report);
         world.tickBacklog -= tickSeconds;
     }
     return true;

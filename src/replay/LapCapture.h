@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "race/TickReport.h"
 #include "replay/GhostLap.h"
+
+class Race;
 
 // A lap the capture saw from line to line.
 struct CapturedLap {
@@ -22,7 +25,12 @@ struct LapCapture {
 };
 
 // Feeds one tick: the game time at its end, the lap counter and the lap's
-// start time after it, the snail's pose. Returns the lap this tick finished,
-// if any. A restart (lap counter back to 0) drops the lap in progress.
+// start time after it, the snail's pose, and whether the tick crossed the line
+// (starting lap 1 or ending a lap: lapEnded holds that lap's time). Returns
+// the lap this tick finished, if any. A restart (lap counter back to 0) drops
+// the lap in progress.
 std::optional<CapturedLap> captureTick(LapCapture& capture, double gameTime, int32_t lapCount, double lapStartTime,
-                                       const GhostPose& pose);
+                                       const GhostPose& pose, bool crossedLine, std::optional<double> lapEnded);
+
+// The same for the tick the race has just run, from what it reported.
+std::optional<CapturedLap> captureRaceTick(LapCapture& capture, const Race& race, const TickReport& report);

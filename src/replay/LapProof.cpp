@@ -48,8 +48,7 @@ LapProof proveRecord(const RaceLevel& level, const LapRecord& record)
             if (k < replay.checksums.size() && replay.checksums[k] != stateChecksum(race))
                 return refused("Runde weicht ab bei Tick " + std::to_string(race.tickCount), race.tickCount);
         }
-        std::optional<CapturedLap> lap = captureTick(capture, race.gameTime, race.lapCount, race.lapStartTime,
-                                                     GhostPose{race.pose.modelPosition, race.pose.orientation});
+        std::optional<CapturedLap> lap = captureRaceTick(capture, race, report);
         if (!report.lap || report.lap->number != int32_t(record.lapNumber))
             continue;
         if (report.lap->seconds != record.lapSeconds)

@@ -15,8 +15,7 @@ std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, co
 {
     if (!keeper.active)
         return std::nullopt;
-    std::optional<CapturedLap> lap = captureTick(keeper.capture, race.gameTime, race.lapCount, race.lapStartTime,
-                                                 GhostPose{race.pose.modelPosition, race.pose.orientation});
+    std::optional<CapturedLap> lap = captureRaceTick(keeper.capture, race, report);
     if (!lap)
         return std::nullopt;
     KeptLap kept;

@@ -18,7 +18,6 @@ SoundSnapshot rolling()
     s.throttle = 1.0f;
     s.velocity = Vec3(10.0f, 0.0f, 0.0f);
     s.position = Vec3(0.0f, 1.0f, 0.0f);
-    s.lapCount = 1;
     return s;
 }
 
@@ -123,22 +122,14 @@ TEST(SoundCues, OneShotsComeFromTheChangeSinceTheLastFrame)
          [&] { return base; },
          [&] { SoundSnapshot s = base; s.position = Vec3(50.0f, 1.0f, 0.0f); s.velocity = Vec3(0.0f); return s; },
          false, Chime::None},
-        {"the first crossing starts lap 1: no chime",
-         [&] { SoundSnapshot s = base; s.lapCount = 0; return s; }, [&] { return after(base); }, false, Chime::None},
         {"a lap ends, slower than the best",
-         [&] { SoundSnapshot s = base; s.bestLapTime = 30.0; return s; },
-         [&] { SoundSnapshot s = after(base); s.bestLapTime = 30.0; s.lapCount = 2; return s; }, false, Chime::Lap},
-        {"the first lap ends: a new best",
          [&] { return base; },
-         [&] { SoundSnapshot s = after(base); s.bestLapTime = 40.0; s.lapCount = 2; return s; }, false,
+         [&] { SoundSnapshot s = after(base); s.lapEnd = SoundSnapshot::LapEnd::Lap; return s; }, false, Chime::Lap},
+        {"a lap beats the run's best",
+         [&] { return base; },
+         [&] { SoundSnapshot s = after(base); s.lapEnd = SoundSnapshot::LapEnd::BestLap; return s; }, false,
          Chime::BestLap},
-        {"a faster lap",
-         [&] { SoundSnapshot s = base; s.lapCount = 3; s.bestLapTime = 40.0; return s; },
-         [&] { SoundSnapshot s = after(base); s.lapCount = 4; s.bestLapTime = 39.5; return s; }, false,
-         Chime::BestLap},
-        {"a restart sets the laps back to 0",
-         [&] { SoundSnapshot s = base; s.lapCount = 3; return s; },
-         [&] { SoundSnapshot s = after(base); s.lapCount = 0; return s; }, false, Chime::None},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,8 +180,7 @@ TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
     muted.turbo = true;
     muted.grip = 0.0f;
     muted.velocity = Vec3(0.0f);  // a crash
-    muted.lapCount = 2;
-    muted.bestLapTime = 40.0;     // and a best lap
+    muted.lapEnd = SoundSnapshot::LapEnd::BestLap;  // and a best lap
     const SoundMix silent = cues.next(muted, frame);
     EXPECT_FALSE(silent.audible);
     EXPECT_EQ(silent.engineGain, 0.0f);
@@ -201,6 +191,7 @@ TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
 
     SoundSnapshot back = after(muted);
     back.audible = true;
+    back.lapEnd = SoundSnapshot::LapEnd::None;  // the lap was the muted frame's news
     const SoundMix resumed = cues.next(back, frame);
     EXPECT_TRUE(resumed.audible);
     EXPECT_GT(resumed.engineGain, 0.0f);
@@ -211,8 +202,7 @@ TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
 TEST(SoundCues, TheFirstFrameHasNoOneShots)
 {
     SoundSnapshot crash = rolling();
-    crash.lapCount = 5;
-    crash.bestLapTime = 10.0;
+    crash.lapEnd = SoundSnapshot::LapEnd::BestLap;
     const SoundMix mix = SoundCues().next(crash, frame);
     EXPECT_EQ(mix.thudGain, 0.0f);
     EXPECT_EQ(mix.chime, Chime::None);

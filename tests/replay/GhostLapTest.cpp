@@ -56,14 +56,19 @@ TEST(LapCapture, HandsOverEachFinishedLapWithItsTimeAndPoses)
     // a restart at 0.5 s drops the third lap.
     for (int tick = 1; tick <= 40; ++tick) {
         const double now = tick / 60.0;
+        bool crossed = false;
+        std::optional<double> lapEnded;
         for (double crossing : {0.105, 0.26, 0.4})
             if (crossing <= now && crossing > now - 1 / 60.0) {
+                if (lapCount >= 1)
+                    lapEnded = crossing - lapStart;
                 ++lapCount;
                 lapStart = crossing;
+                crossed = true;
             }
         if (now >= 0.5 && now < 0.5 + 1 / 60.0)
             lapCount = 0;
-        if (auto lap = captureTick(capture, now, lapCount, lapStart, poseAtGameTime(now)))
+        if (auto lap = captureTick(capture, now, lapCount, lapStart, poseAtGameTime(now), crossed, lapEnded))
             laps.push_back(*lap);
     }
     ASSERT_EQ(laps.size(), 2u);

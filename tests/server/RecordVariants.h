@@ -54,8 +54,7 @@ inline std::vector<std::string> recordVariants(const LapRecord& original, int co
             const TickReport report = raceTick(race, in);
             if (race.tickCount % ticksPerSecond == 0)
                 nudged.checksums.push_back(stateChecksum(race));
-            auto captured = captureTick(capture, race.gameTime, race.lapCount, race.lapStartTime,
-                                        GhostPose{race.pose.modelPosition, race.pose.orientation});
+            auto captured = captureRaceTick(capture, race, report);
             if (report.lap && report.lap->number == int32_t(original.lapNumber) && captured) {
                 lap = original;
                 lap->lapSeconds = report.lap->seconds;
