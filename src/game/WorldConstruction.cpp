@@ -132,7 +132,9 @@ void findLights(World& world)
     world.sunLight = nullptr;
     for (int32_t i = 0; i < world.lightCount; ++i) {
         Light& light = world.ownedLights[i];
-        light.frustum = {world.facts.sunFieldOfViewDegrees, world.facts.sunNear, world.facts.sunFar};
+        // A level's facts always name the sun's frustum; a world made by hand may not.
+        if (world.facts.sunFar > world.facts.sunNear)
+            light.frustum = {world.facts.sunFieldOfViewDegrees, world.facts.sunNear, world.facts.sunFar};
         light.computeMatrices(world.aspect);
         const std::string name = light.getName();
         if (name == "sun") {
