@@ -48,8 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const GhostPose halfway = ghostPoseAt(record.poses, record.lapSeconds / 2);
     if (!std::isfinite(halfway.position.x) || !std::isfinite(halfway.orientation.w))
         abort();
+    // A file of the current version is written back byte for byte; an older one
+    // comes back in the current version, and reads as the same record.
     const std::vector<uint8_t> again = encodeRecord(record);
-    if (again.size() != size || !std::equal(again.begin(), again.end(), data))
+    if (result.version == recordFileVersion && (again.size() != size || !std::equal(again.begin(), again.end(), data)))
+        abort();
+    const RecordReadResult reread = decodeRecord(again.data(), again.size());
+    if (reread.problem != RecordProblem::Ok || reread.record.lapSeconds != record.lapSeconds ||
+        reread.record.poses.size() != record.poses.size() || reread.record.runInputs != record.runInputs)
         abort();
     return 0;
 }

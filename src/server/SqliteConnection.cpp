@@ -12,9 +12,17 @@ SqliteConnection::SqliteConnection(const std::string& filePath) : path(filePath)
     }
     // Another connection holding the write lock makes this one wait, not fail.
     sqlite3_busy_timeout(database, 10000);
-    execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=FULL");
-    execute("PRAGMA foreign_keys=ON");
+    try {
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=FULL");
+        execute("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        // A file that is no database opens but refuses these; no destructor runs for
+        // a half-made connection, so its handle is closed here.
+        sqlite3_close(database);
+        database = nullptr;
+        throw;
+    }
 }
 
 SqliteConnection::~SqliteConnection()
