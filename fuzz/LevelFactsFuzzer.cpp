@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 #include "FuzzInput.h"
+#include "scene/GateLine.h"
 #include "scene/LevelFacts.h"
 
 namespace {

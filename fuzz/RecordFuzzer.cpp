@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include "base/TimeText.h"
 #include "replay/GhostLap.h"
 #include "replay/RecordChecksum.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordReplay.h"
+#include "replay/RecordKeeper.h"
 #include "replay/RecordStore.h"
+#include "replay/TrackRecords.h"
 #include "replay/Replay.h"
 
 namespace {
@@ -24,6 +27,15 @@ void readAsFile(const uint8_t* data, size_t size)
     const RecordStore store = openRecordStore(folder.string(), "fuzz.rekord", 0);
     if (store.record && store.blocked)
         abort();  // a record in play is never one that was refused
+    // The same file through the run's records and the track list's line.
+    RecordKeeper keeper;
+    keeper.store = store;
+    keeper.ghostLap = store.record;
+    keeper.active = true;
+    saveRecords(keeper);  // nothing waits to be written: the file stays as it is
+    const std::string time = recordTimeText(file.string());
+    if (time.size() < 8 || (store.record && time != formatTime(store.record->lapSeconds)))
+        abort();  // the list shows the record the game plays against
     Replay replay;
     std::string message;
     if (isRecordFile(file.string()))

@@ -3,12 +3,15 @@
 // device; then a few frames of play mixed from the input. A damaged file stays
 // silent with its one line; nothing crashes, hangs or plays what was refused.
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "audio/QuietSoundLibraries.h"
 #include "audio/SoundCues.h"
 #include "audio/SoundSystem.h"
 #include "audio/WavFile.h"
@@ -54,6 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
+    {
+        // The player's own OpenAL log level, from the input, is kept; none set is quietened.
+        const std::string level(reinterpret_cast<const char*>(data + 1), std::min<size_t>(size - 1, 8));
+        const std::string wanted = level.c_str();  // what an environment variable can hold
+        if (data[0] & 0x80 && !wanted.empty())
+            setenv("ALSOFT_LOGLEVEL", wanted.c_str(), 1);
+        else
+            unsetenv("ALSOFT_LOGLEVEL");
+        const QuietSoundLibraries quiet;
+        const char* now = std::getenv("ALSOFT_LOGLEVEL");
+        if (!now || std::string(now) != (data[0] & 0x80 && !wanted.empty() ? wanted : std::string("0")))
+            abort();
+        unsetenv("ALSOFT_LOGLEVEL");
+    }
     const auto replaced = SoundSystem::Sound(data[0] % SoundSystem::soundCount);
     for (int s = 0; s < SoundSystem::soundCount; ++s) {
         std::ofstream file(levelSounds() / SoundSystem::fileName(SoundSystem::Sound(s)), std::ios::binary | std::ios::trunc);

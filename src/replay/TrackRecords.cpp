@@ -19,8 +19,13 @@ void printTrackRecords(const std::vector<TrackEntry>& tracks, std::ostream& out)
             out << "nicht spielbar (" << problem << ")" << std::endl;
             continue;
         }
-        const RecordReadResult read = folder.empty() ? RecordReadResult{RecordProblem::Missing, 0, {}}
-                                                     : readRecordFile(folder + "/" + recordFileName(track.scenePath, fingerprint));
-        out << (read.problem == RecordProblem::Ok ? formatTime(read.record.lapSeconds) : "--:--:--") << std::endl;
+        out << (folder.empty() ? "--:--:--" : recordTimeText(folder + "/" + recordFileName(track.scenePath, fingerprint)))
+            << std::endl;
     }
+}
+
+std::string recordTimeText(const std::string& path)
+{
+    const RecordReadResult read = readRecordFile(path);
+    return read.problem == RecordProblem::Ok ? formatTime(read.record.lapSeconds) : "--:--:--";
 }

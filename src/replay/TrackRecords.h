@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <string>
 #include <vector>
 #include "scene/TrackList.h"
 
@@ -7,3 +8,7 @@
 // time of its record, or "--:--:--" without one. A track that cannot be
 // loaded says so on its line.
 void printTrackRecords(const std::vector<TrackEntry>& tracks, std::ostream& out);
+
+// The time of the record in the file at path, or "--:--:--" when there is none
+// or it cannot be used. Never throws.
+std::string recordTimeText(const std::string& path);
