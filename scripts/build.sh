@@ -19,6 +19,17 @@ esac
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
 
+# ccache keeps every object it compiled: a fresh clone, another worktree or the
+# next ./test.sh compiles only what changed. Paths are taken relative to the
+# checkout and the build folder is left out of the hash, so two checkouts share
+# their objects.
+# The settings travel in the launcher, so a plain `cmake --build` uses them too.
+if command -v ccache >/dev/null; then
+  launcher="env;CCACHE_BASEDIR=$PWD;CCACHE_NOHASHDIR=1;ccache"
+  options+=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
+  ccache --max-size=8G >/dev/null
+fi
+
 # Always the same build type and options for a folder: a changed cache entry
 # would make the next build recompile everything.
 cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null

@@ -11,6 +11,7 @@
 #include "game/TickPoses.h"
 #include "gl/TextureCache.h"
 #include "game/RecordsInPlay.h"
+#include "replay/WorldBest.h"
 #include "render/GlBulletDebugDraw.h"
 #include "render/ShadowMapContent.h"
 #include "race/Race.h"
@@ -106,6 +107,7 @@ public:
     LevelFacts facts;  // the level's name, finish line, gates, sun and heading
     std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
+    WorldBests worldBests;  // from the leaderboard, by level fingerprint; empty without one
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive
