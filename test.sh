@@ -22,7 +22,23 @@ failed=0
 ran=0
 retried=()
 
-stage() { printf '\n=== %s\n' "$*"; }
+# Each stage's wall time, printed at the end: the suite is meant to stay under
+# twenty minutes on two cores, and this shows where they go.
+timings=()
+stage_name=""
+stage_start=$SECONDS
+end_stage() {
+  if [ -n "$stage_name" ]; then
+    timings+=("$(printf '%5d s  %s' $((SECONDS - stage_start)) "$stage_name")")
+  fi
+  stage_name=""
+}
+stage() {
+  end_stage
+  stage_name=$*
+  stage_start=$SECONDS
+  printf '\n=== %s\n' "$*"
+}
 
 # "TOTAL FAILED" from the summary of the ctest run in $log; nothing without one.
 summary_counts() {
@@ -123,6 +139,10 @@ if [ $# -gt 0 ] && [ "$ran" -eq 0 ]; then
   echo "no test matches: $*"
   failed=$((failed + 1))
 fi
+
+end_stage
+printf '\nTime per stage:\n'
+printf '%s\n' "${timings[@]}"
 
 if [ ${#retried[@]} -gt 0 ]; then
   printf '\nRun twice after a crash of LeakSanitizer'"'"'s tracer: %s\n' "${retried[*]}"

@@ -25,7 +25,9 @@ for target in "$@"; do targets+=(--target "$target"); done
 # their objects.
 # The settings travel in the launcher, so a plain `cmake --build` uses them too.
 if command -v ccache >/dev/null; then
-  launcher="env;CCACHE_BASEDIR=$PWD;CCACHE_NOHASHDIR=1;ccache"
+  # The precompiled headers are cacheable only with their sloppiness allowed.
+  launcher="env;CCACHE_BASEDIR=$PWD;CCACHE_NOHASHDIR=1"
+  launcher+=";CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache"
   options+=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
   ccache --max-size=8G >/dev/null
 fi

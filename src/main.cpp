@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 #include "base/ConsoleEncoding.h"
+#include "base/LeakCheck.h"
 #include "game/CommandLine.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
@@ -111,5 +112,6 @@ int main(int argc, char** argv)
         std::cerr << message << std::endl;
     shutdownGame();
     std::cout << "Spiel beendet!" << std::endl;
+    checkLeaksNow();
     return exitCode;
 }

@@ -25,14 +25,9 @@ constexpr float slideFrom = 0.3f;
 constexpr float slideFull = 0.8f;
 constexpr float skidLoudest = 0.7f;
 
-// Gravity and the strongest engine change the velocity by less than this per second.
-constexpr float drivingAcceleration = 9.81f + 8.0f;
 constexpr float fullImpact = 12.0f;
 constexpr float quietestThud = 0.25f;
 constexpr double thudPause = 0.3;  // one crash, one thud
-
-// A jump this much farther than the motion allows is a restart, not a hit.
-constexpr float teleportSlack = 1.0f;
 
 float clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
@@ -66,15 +61,6 @@ float thudGain(float impact)
     return quietestThud + (1.0f - quietestThud) * clamp01((impact - SoundCues::hardHit) / (fullImpact - SoundCues::hardHit));
 }
 
-float SoundCues::impactOf(const SoundSnapshot& now, double frameSeconds) const
-{
-    const float dt = float(std::max(frameSeconds, 0.0));
-    const float fastest = std::max(glm::length(previous.velocity), glm::length(now.velocity));
-    if (glm::distance(now.position, previous.position) > fastest * dt + teleportSlack)
-        return 0.0f;
-    return glm::length(now.velocity - previous.velocity) - drivingAcceleration * dt;
-}
-
 SoundMix SoundCues::next(const SoundSnapshot& now, double frameSeconds)
 {
     SoundMix mix;
@@ -88,7 +74,7 @@ SoundMix SoundCues::next(const SoundSnapshot& now, double frameSeconds)
 
     sinceThud += std::max(frameSeconds, 0.0);
     if (started && now.audible) {
-        const float gain = thudGain(impactOf(now, frameSeconds));
+        const float gain = thudGain(now.hit);
         if (gain > 0.0f && sinceThud >= thudPause) {
             mix.thudGain = gain;
             sinceThud = 0.0;
@@ -99,7 +85,6 @@ SoundMix SoundCues::next(const SoundSnapshot& now, double frameSeconds)
         else if (now.lapEnd == SoundSnapshot::LapEnd::Lap)
             mix.chime = Chime::Lap;
     }
-    previous = now;
     started = true;
     return mix;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <cfloat>
-#include "Math.h"
 
 // What the sound needs to know of one frame of play, read from the world.
 struct SoundSnapshot {
@@ -8,8 +6,9 @@ struct SoundSnapshot {
     float throttle = 0.0f;        // engine force over its current maximum, 0..1
     bool turbo = false;           // the turbo burns
     float grip = 1.0f;            // the weakest grip of the wheels on the ground: 1 holds, less slides
-    Vec3 velocity{0.0f};          // of the chassis, m/s
-    Vec3 position{0.0f};          // of the chassis
+    // The hardest hit the frame's ticks reported: m/s the chassis lost against
+    // the level beyond what driving does; 0: none (a restart or rescue is none).
+    float hit = 0.0f;
     // What the frame's ticks reported of the laps: none ended, one ended, or
     // one beat this run's best (the first lap always does).
     enum class LapEnd { None, Lap, BestLap } lapEnd = LapEnd::None;
@@ -29,21 +28,18 @@ struct SoundMix {
     Chime chime = Chime::None;
 };
 
-// Turns each frame's snapshot, and its change since the last frame, into a mix.
-// No clock and no randomness: the same frames give the same mix.
+// Turns each frame's snapshot into a mix; the only memory is the pause after a
+// thud. No clock and no randomness: the same frames give the same mix.
 class SoundCues {
 public:
     SoundMix next(const SoundSnapshot& now, double frameSeconds);
 
-    // A velocity change above this (m/s within one frame, beyond what gravity
-    // and the engine can do) is a hit.
+    // A hit above this (m/s lost within one tick, beyond what gravity and the
+    // engine can do) thuds.
     static constexpr float hardHit = 3.0f;
 
 private:
-    float impactOf(const SoundSnapshot& now, double frameSeconds) const;
-
     bool started = false;
-    SoundSnapshot previous;
     double sinceThud = 1e9;
 };
 

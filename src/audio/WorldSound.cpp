@@ -7,8 +7,6 @@
 
 namespace {
 
-Vec3 toVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-
 // Bullet keeps each wheel's friction use: 1 while it holds, less while it slides.
 float weakestGrip(const btRaycastVehicle& vehicle)
 {
@@ -37,8 +35,6 @@ SoundSnapshot soundSnapshot(const World& world)
     const btRaycastVehicle& vehicle = *world.vehicle->getRaycastVehicle();
     snapshot.speedKmh = vehicle.getCurrentSpeedKmHour();
     snapshot.grip = weakestGrip(vehicle);
-    const btRigidBody& chassis = *vehicle.getRigidBody();
-    snapshot.velocity = toVec3(chassis.getLinearVelocity());
-    snapshot.position = toVec3(chassis.getCenterOfMassPosition());
+    snapshot.hit = world.frameHit;
     return snapshot;
 }

@@ -66,6 +66,7 @@ bool runDueTicks(World& world, double dt)
 {
     world.tickBacklog += dt;
     world.frameLapEnd.reset();
+    world.frameHit = 0.0f;
     for (int ran = 0; world.tickBacklog >= tickSeconds - tickTolerance; ++ran) {
         if (ran == maxTicksPerFrame) {
             world.tickBacklog = std::fmod(world.tickBacklog, tickSeconds);
@@ -77,6 +78,7 @@ bool runDueTicks(World& world, double dt)
         const TickReport report = tickWorld(world, in);
         if (report.lap)
             world.frameLapEnd = report.lap;
+        world.frameHit = std::max(world.frameHit, report.hit);
         tickSource().ticked(world, report);
         world.tickBacklog -= tickSeconds;
     }

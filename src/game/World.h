@@ -104,6 +104,7 @@ public:
     double tickBacklog = 0.0;  // wall time the frames owe the ticks, under one tick
     TickPoses tickPoses;
     std::optional<FinishedLap> frameLapEnd;  // the lap the frame's ticks ended, for the sound
+    float frameHit = 0.0f;  // the hardest hit the frame's ticks reported, for the sound
     LevelFacts facts;  // the level's name, finish line, gates, sun and heading
     std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text

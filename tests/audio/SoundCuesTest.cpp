@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cfloat>
-#include <functional>
 #include <vector>
 #include "audio/SoundCues.h"
 
@@ -10,22 +9,20 @@ namespace {
 
 constexpr double frame = 1.0 / 60.0;
 
-// A snail rolling along x at 36 km/h (10 m/s), throttle open.
+// A snail rolling at 36 km/h, throttle open.
 SoundSnapshot rolling()
 {
     SoundSnapshot s;
     s.speedKmh = 36.0f;
     s.throttle = 1.0f;
-    s.velocity = Vec3(10.0f, 0.0f, 0.0f);
-    s.position = Vec3(0.0f, 1.0f, 0.0f);
     return s;
 }
 
-// The frame after `before`, moved on by its velocity.
-SoundSnapshot after(const SoundSnapshot& before, double dt = frame)
+// The same frame with a hit of the given strength among its ticks.
+SoundSnapshot hitBy(float hit)
 {
-    SoundSnapshot s = before;
-    s.position += before.velocity * float(dt);
+    SoundSnapshot s = rolling();
+    s.hit = hit;
     return s;
 }
 
@@ -99,41 +96,26 @@ TEST(SoundCues, LoopsFollowTheFrame)
     EXPECT_EQ(SoundCues().next(rolling(), frame).turboGain, 0.0f);
 }
 
-TEST(SoundCues, OneShotsComeFromTheChangeSinceTheLastFrame)
+TEST(SoundCues, OneShotsComeFromWhatTheTicksReported)
 {
-    const SoundSnapshot base = rolling();
     const struct {
         const char* what;
-        std::function<SoundSnapshot()> first, second;
+        SoundSnapshot frame;
         bool thud;
         Chime chime;
     } cases[] = {
-        {"steady driving", [&] { return base; }, [&] { return after(base); }, false, Chime::None},
-        {"a wall stops the snail",
-         [&] { return base; },
-         [&] { SoundSnapshot s = after(base); s.velocity = Vec3(0.0f); return s; }, true, Chime::None},
-        {"full braking is no hit",
-         [&] { return base; },
-         [&] { SoundSnapshot s = after(base); s.velocity.x -= 0.2f; return s; }, false, Chime::None},
-        {"landing from a jump",
-         [&] { SoundSnapshot s = base; s.velocity.y = -8.0f; return s; },
-         [&] { return after(base); }, true, Chime::None},
-        {"a restart moves and stops the snail: no hit",
-         [&] { return base; },
-         [&] { SoundSnapshot s = base; s.position = Vec3(50.0f, 1.0f, 0.0f); s.velocity = Vec3(0.0f); return s; },
-         false, Chime::None},
+        {"steady driving", rolling(), false, Chime::None},
+        {"a wall stops the snail", hitBy(10.0f), true, Chime::None},
+        {"a graze below a hard hit", hitBy(SoundCues::hardHit - 0.1f), false, Chime::None},
         {"a lap ends, slower than the best",
-         [&] { return base; },
-         [&] { SoundSnapshot s = after(base); s.lapEnd = SoundSnapshot::LapEnd::Lap; return s; }, false, Chime::Lap},
+         [] { SoundSnapshot s = rolling(); s.lapEnd = SoundSnapshot::LapEnd::Lap; return s; }(), false, Chime::Lap},
         {"a lap beats the run's best",
-         [&] { return base; },
-         [&] { SoundSnapshot s = after(base); s.lapEnd = SoundSnapshot::LapEnd::BestLap; return s; }, false,
+         [] { SoundSnapshot s = rolling(); s.lapEnd = SoundSnapshot::LapEnd::BestLap; return s; }(), false,
          Chime::BestLap},
-
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const SoundMix mix = secondFrame(c.first(), c.second());
+        const SoundMix mix = secondFrame(rolling(), c.frame);
         EXPECT_EQ(mix.thudGain > 0.0f, c.thud) << mix.thudGain;
         EXPECT_EQ(mix.chime, c.chime);
     }
@@ -141,45 +123,29 @@ TEST(SoundCues, OneShotsComeFromTheChangeSinceTheLastFrame)
 
 TEST(SoundCues, AHarderHitThudsLouderAndOneCrashThudsOnce)
 {
-    SoundSnapshot stopped = after(rolling());
-    stopped.velocity = Vec3(0.0f);
-    SoundSnapshot slowed = after(rolling());
-    slowed.velocity = Vec3(5.0f, 0.0f, 0.0f);
-    EXPECT_GT(secondFrame(rolling(), stopped).thudGain, secondFrame(rolling(), slowed).thudGain);
+    EXPECT_GT(secondFrame(rolling(), hitBy(10.0f)).thudGain, secondFrame(rolling(), hitBy(5.0f)).thudGain);
 
     // Bouncing off the wall in the next frames: one thud, then quiet for a moment.
     SoundCues cues;
     cues.next(rolling(), frame);
     std::vector<float> thuds;
-    SoundSnapshot s = rolling();
-    for (int k = 0; k < 30; ++k) {
-        s = after(s);
-        s.velocity = Vec3(k % 2 ? 10.0f : -10.0f, 0.0f, 0.0f);
-        thuds.push_back(cues.next(s, frame).thudGain);
-    }
+    for (int k = 0; k < 30; ++k)
+        thuds.push_back(cues.next(hitBy(20.0f), frame).thudGain);
     EXPECT_GT(thuds[0], 0.0f);
     for (int k = 1; k < 17; ++k)
         EXPECT_EQ(thuds[k], 0.0f) << "frame " << k;
     EXPECT_GT(*std::max_element(thuds.begin() + 17, thuds.end()), 0.0f) << "a later hit thuds again";
 }
 
-TEST(SoundCues, LongFramesAllowMoreChangeBeforeAHit)
-{
-    // At five frames a second gravity alone changes the velocity by 2 m/s.
-    SoundSnapshot falling = rolling();
-    falling.velocity.y = -2.0f;
-    EXPECT_EQ(secondFrame(rolling(), after(falling, 0.2), 0.2).thudGain, 0.0f);
-}
-
 TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
 {
     SoundCues cues;
     cues.next(rolling(), frame);
-    SoundSnapshot muted = after(rolling());
+    SoundSnapshot muted = rolling();
     muted.audible = false;
     muted.turbo = true;
     muted.grip = 0.0f;
-    muted.velocity = Vec3(0.0f);  // a crash
+    muted.hit = 10.0f;  // a crash
     muted.lapEnd = SoundSnapshot::LapEnd::BestLap;  // and a best lap
     const SoundMix silent = cues.next(muted, frame);
     EXPECT_FALSE(silent.audible);
@@ -189,9 +155,7 @@ TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
     EXPECT_EQ(silent.thudGain, 0.0f);
     EXPECT_EQ(silent.chime, Chime::None);
 
-    SoundSnapshot back = after(muted);
-    back.audible = true;
-    back.lapEnd = SoundSnapshot::LapEnd::None;  // the lap was the muted frame's news
+    SoundSnapshot back = rolling();
     const SoundMix resumed = cues.next(back, frame);
     EXPECT_TRUE(resumed.audible);
     EXPECT_GT(resumed.engineGain, 0.0f);
@@ -201,7 +165,7 @@ TEST(SoundCues, SilentWhileNotAudibleAndNoEventCarriedOver)
 
 TEST(SoundCues, TheFirstFrameHasNoOneShots)
 {
-    SoundSnapshot crash = rolling();
+    SoundSnapshot crash = hitBy(10.0f);
     crash.lapEnd = SoundSnapshot::LapEnd::BestLap;
     const SoundMix mix = SoundCues().next(crash, frame);
     EXPECT_EQ(mix.thudGain, 0.0f);
