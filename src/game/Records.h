@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "leaderboard/LeaderboardLink.h"
 #include "race/TickReport.h"
 
 class World;
@@ -21,8 +22,23 @@ void saveRecordsAfterTicks(World& world);
 // (drawn) lap time; before the first crossing it waits on the line.
 void placeGhost(World& world);
 
-// Key G: the ghost on or off, with its status message.
+// Key G, with its status message: without a world record the ghost on or off
+// ("Geist ON" / "Geist OFF"); with one, the own record's ghost, the world
+// record's, none ("Geist: Rekord", "Geist: Welt", "Geist OFF") and round again.
 void toggleGhost(World& world);
+
+// The lap the splits at the gates compare with: the world record's while its
+// ghost is shown, otherwise the own ghost's lap (null without one).
+const LapRecord* comparedGhostLap(const World& world);
+
+// The world record, driven and proved here: its ghost and its "Welt" text.
+// The ghost comes out by itself when there is no own record and the player
+// has not pressed G.
+void showWorldRecord(World& world, WorldRecord record);
+
+// "Welt: MM:SS:HH NAME", the name cut to longestShownHolder characters.
+constexpr size_t longestShownHolder = 15;
+std::string worldRecordText(double seconds, const std::string& holder);
 
 // The ghost into the bound framebuffer (scene depth in place), and the text.
 void drawGhost(World& world);

@@ -2,12 +2,14 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include "replay/LapRecord.h"
 
 // What --verify is asked to prove.
 struct VerifyRequest {
     std::string path;       // a replay, or a record file whose run is driven
     std::string scenePath;  // the level it must have been driven on
     bool useRecordFiles = true;  // a lap that beats the level's record is saved, as in play
+    std::function<void(const LapRecord&)> recordSaved;  // told of each record saved
 };
 
 // Drives a recorded run as fast as it goes on the level's race, without a
