@@ -8,7 +8,7 @@
 #include "race/RaceLevel.h"
 #include "replay/RecordFile.h"
 
-void startLeaderboard(World& world, LinkSettings settings)
+void makeWorldRecordDrawables(World& world)
 {
     RecordsInPlay& records = world.records;
     records.worldGhost = std::make_unique<Ghost>(world.drawable(world.playerIndex), Ghost::worldTint);
@@ -16,7 +16,12 @@ void startLeaderboard(World& world, LinkSettings settings)
     const HudTextEntry& entry = hudTexts[WorldText];
     records.worldText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
     records.worldText->finish(world, world.programs[World::HudProgram].get());
+}
 
+void startLeaderboard(World& world, LinkSettings settings)
+{
+    makeWorldRecordDrawables(world);
+    RecordsInPlay& records = world.records;
     settings.scenePath = world.ownedScenePath;
     settings.levelFingerprint = world.level->fingerprint;
     records.link = std::make_unique<LeaderboardLink>(std::move(settings));

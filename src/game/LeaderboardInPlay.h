@@ -8,6 +8,10 @@ class World;
 // and every new record copied into the outbox and sent.
 void startLeaderboard(World& world, LinkSettings settings);
 
+// The world record's ghost (in its own tint) and its "Welt" text, still
+// empty; startLeaderboard makes them first.
+void makeWorldRecordDrawables(World& world);
+
 // Once a frame: prints what the link has to say, takes the leaderboard's best
 // laps for the track list and the world record for its ghost. Never waits
 // for the network.
