@@ -43,14 +43,18 @@ bool putInOutbox(const Outbox& outbox, const std::string& recordBytes, std::stri
 
 std::vector<std::string> waitingRecords(const Outbox& outbox)
 {
-    std::vector<std::string> paths;
+    std::vector<std::pair<fs::file_time_type, std::string>> found;
     std::error_code error;
     if (outbox.folder.empty())
-        return paths;
+        return {};
     for (fs::directory_iterator entry(outbox.folder, error), end; !error && entry != end; entry.increment(error))
         if (entry->path().extension() == ".rekord" && entry->is_regular_file(error))
-            paths.push_back(entry->path().string());
-    std::sort(paths.begin(), paths.end());
+            found.emplace_back(entry->last_write_time(error), entry->path().string());
+    // In the order they were set, so that the board sees a player's laps as they came.
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& [time, path] : found)
+        paths.push_back(std::move(path));
     return paths;
 }
 

@@ -17,7 +17,7 @@ Outbox outboxIn(const std::string& recordsFolder);
 // with a German reason when the folder or the file cannot be written.
 bool putInOutbox(const Outbox& outbox, const std::string& recordBytes, std::string& error);
 
-// The waiting files, oldest name first (never the temporary files of a write
+// The waiting files, the oldest first (never the temporary files of a write
 // in progress).
 std::vector<std::string> waitingRecords(const Outbox& outbox);
 
