@@ -98,14 +98,17 @@ int main(int argc, char** argv)
             leaderboard.settings->fetchWorldRecord = false;
             link = std::make_unique<LeaderboardLink>(*leaderboard.settings);
         }
-        VerifyRequest request{options.verifyPath, options.scenePath, !options.noRecords, {}};
+        std::function<void(const LapRecord&)> send;
         if (link)
-            request.recordSaved = [&link](const LapRecord& record) { link->offer(encodeRecord(record)); };
+            send = [&link](const LapRecord& record) { link->offer(encodeRecord(record)); };
         bool started = false;
-        const int exitCode = verifyRun(request, std::cout, std::cerr, [&started] {
-            printBanner();
-            started = true;
-        });
+        const int exitCode = verifyRun(
+            {options.verifyPath, options.scenePath, !options.noRecords}, std::cout, std::cerr,
+            [&started] {
+                printBanner();
+                started = true;
+            },
+            send);
         if (link) {
             link->waitUntilTried(longestVerifySend);
             printLeaderboardLines(*link);

@@ -9,7 +9,6 @@ struct VerifyRequest {
     std::string path;       // a replay, or a record file whose run is driven
     std::string scenePath;  // the level it must have been driven on
     bool useRecordFiles = true;  // a lap that beats the level's record is saved, as in play
-    std::function<void(const LapRecord&)> recordSaved;  // told of each record saved
 };
 
 // Drives a recorded run as fast as it goes on the level's race, without a
@@ -18,6 +17,7 @@ struct VerifyRequest {
 // file's stored lap and ghost poses must be the driven ones. Returns the exit
 // code; a refusal is one German line on err. started is called once the file
 // and the level are read, before the first tick: a refused file prints
-// nothing on out.
+// nothing on out. recordSaved is told of each record the run saves.
 int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err,
-              const std::function<void()>& started = {});
+              const std::function<void()>& started = {},
+              const std::function<void(const LapRecord&)>& recordSaved = {});
