@@ -193,6 +193,30 @@ TEST_F(LinkOnTheShippedLevel, EachAnswerToARecordDecidesWhereItsFileGoes)
     }
 }
 
+TEST_F(LinkOnTheShippedLevel, WithoutANameNothingIsSentAndOneLineSaysHowToSetOne)
+{
+    int submissions = 0;
+    FakeBoard board([&](httplib::Server& server) {
+        server.Post("/api/v1/runden", [&](const httplib::Request&, httplib::Response& r) {
+            ++submissions;
+            r.status = 201;
+        });
+    });
+    LinkSettings s = settings(board.url(), false);
+    s.identity.reset();
+    std::string error;
+    ASSERT_TRUE(putInOutbox(s.outbox, "a record", error));
+    LeaderboardLink link(s);
+    ASSERT_TRUE(link.waitUntilTried(60s));
+    link.offer({1, 2, 3});
+    ASSERT_TRUE(link.waitUntilTried(60s));
+    const std::vector<std::string> lines = link.takeNews().lines;
+    ASSERT_EQ(lines.size(), 1u) << joined(lines);
+    EXPECT_NE(lines[0].find("--name"), std::string::npos) << lines[0];
+    EXPECT_EQ(submissions, 0);
+    EXPECT_EQ(waitingRecords(s.outbox).size(), 2u) << "they wait for a name";
+}
+
 TEST_F(LinkOnTheShippedLevel, ALinkWaitingForASilentServerLetsGoAtOnce)
 {
     SilentServer silent;
