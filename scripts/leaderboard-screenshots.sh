@@ -52,7 +52,7 @@ shoot() {
   xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
   sleep 3
   xdotool keydown Up
-  sleep 4
+  sleep 3
   xdotool keyup Up
   xdotool key p
   sleep 2
