@@ -71,7 +71,10 @@ void recordTick(World& world, const TickReport& report)
     const std::optional<KeptLap> lap = keepRecordTick(records, world, report);
     if (!lap)
         return;
-    if (lap->ghostSeconds)
+    // The gap to the ghost raced: the world record's while it is shown.
+    if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
+        showMessage(lapGapText(lap->seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
+    else if (lap->ghostSeconds)
         showMessage(lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
     if (!lap->newGhost)
         return;

@@ -11,8 +11,9 @@ class World;
 void startRecords(World& world, const std::string& scenePath, bool useRecordFiles);
 
 // After each tick: captures the snail's pose; at a finish shows the gap to the
-// lap the ghost drove and keeps this run's best for the ghost; a new record
-// waits for saveRecords after the frame's ticks.
+// lap the ghost drove (the world record's while its ghost is shown) and keeps
+// this run's best for the ghost; a new record waits for saveRecords after the
+// frame's ticks.
 void recordTick(World& world, const TickReport& report);
 
 // After the frame's ticks: writes a new record and shows its time.
