@@ -15,6 +15,8 @@
 #include "replay/TrackRecords.h"
 #include "scene/TrackList.h"
 #include "replay/VerifyRun.h"
+#include "leaderboard/LeaderboardStart.h"
+#include "replay/RecordFile.h"
 
 namespace {
 
@@ -32,6 +34,16 @@ void printBanner()
 double secondsNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// --verify with a leaderboard: a record the run sets is sent before the
+// game ends, and so is what an earlier run left in the outbox.
+constexpr std::chrono::seconds longestVerifySend{20};
+
+void printLeaderboardLines(LeaderboardLink& link)
+{
+    for (const std::string& line : link.takeNews().lines)
+        std::cout << line << std::endl;
 }
 
 void playFrames(const CommandLineOptions& options)
@@ -72,14 +84,36 @@ int main(int argc, char** argv)
         }
         options.scenePath = track->scenePath;
     }
+    LeaderboardStart leaderboard =
+        prepareLeaderboard({options.leaderboardUrl, options.playerName, !options.noRecords});
+    if (!leaderboard.error.empty()) {
+        std::cerr << "Fehler: " << leaderboard.error << std::endl;
+        return 1;
+    }
+    for (const std::string& warning : leaderboard.warnings)
+        std::cerr << warning << std::endl;
     if (!options.verifyPath.empty()) {
         // Proving a run needs no window, no GL and no sound.
+        std::unique_ptr<LeaderboardLink> link;
+        if (leaderboard.settings) {
+            leaderboard.settings->fetchWorldRecord = false;
+            link = std::make_unique<LeaderboardLink>(*leaderboard.settings);
+        }
+        std::function<void(const LapRecord&)> send;
+        if (link)
+            send = [&link](const LapRecord& record) { link->offer(encodeRecord(record)); };
         bool started = false;
-        const int exitCode = verifyRun({options.verifyPath, options.scenePath, !options.noRecords}, std::cout, std::cerr,
-                                       [&started] {
-                                           printBanner();
-                                           started = true;
-                                       });
+        const int exitCode = verifyRun(
+            {options.verifyPath, options.scenePath, !options.noRecords}, std::cout, std::cerr,
+            [&started] {
+                printBanner();
+                started = true;
+            },
+            send);
+        if (link) {
+            link->waitUntilTried(longestVerifySend);
+            printLeaderboardLines(*link);
+        }
         if (started)
             std::cout << "Spiel beendet!" << std::endl;
         return exitCode;
@@ -92,7 +126,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
-    if (const int failure = guardedStartUp([&options] { return initGame(options); }, std::cout, std::cerr))
+    if (const int failure = guardedStartUp([&] { return initGame(options, leaderboard.settings); }, std::cout, std::cerr))
         return failure;
     printBanner();
 

@@ -59,3 +59,27 @@ std::string latin1ToUtf8(const std::string& text)
     }
     return utf8;
 }
+
+std::string utf8ToLatin1(const std::string& text)
+{
+    std::string latin1;
+    latin1.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        char32_t value = byte;
+        if (byte < 0x80) {
+            ++at;
+        } else if (const size_t length = utf8CharacterAt(text, at)) {
+            value = byte & (0xFF >> (length + 1));
+            for (size_t i = 1; i < length; ++i)
+                value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+            at += length;
+        } else {
+            value = U'?';
+            ++at;
+        }
+        const bool control = value < 0x20 || (value >= 0x7F && value < 0xA0);
+        latin1 += (control || value > 0xFF) ? '?' : char(value);
+    }
+    return latin1;
+}

@@ -1,14 +1,7 @@
 #include "drawables/Ghost.h"
 #include "replay/LapRecord.h"
 
-namespace {
-
-// A cool tint tells the ghost from the player at a glance.
-const Vec4 ghostTint(0.65f, 0.85f, 1.0f, 1.0f);
-
-}  // namespace
-
-Ghost::Ghost(const GraficObject& player)
+Ghost::Ghost(const GraficObject& player, const Vec4& tint) : tint(tint)
 {
     name = player.name;
     materialName = player.materialName;
@@ -19,7 +12,7 @@ void Ghost::finish(World& world_, ShaderProgram* program_)
 {
     program = program_;
     GraficObject::finish(world_, program_);
-    material.color *= ghostTint;
+    material.color *= tint;
     glGenBuffers(1, &vertexBuffer);
     uploadVertexData(vertexBuffer);
     freeUploadedAttributes();

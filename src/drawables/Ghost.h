@@ -9,9 +9,13 @@ struct GhostPose;
 class Ghost : public PhongShaded {
 public:
     static constexpr float opacity = 0.45f;
+    // A cool tint tells the own record's ghost from the player at a glance, a
+    // warm one the world record's from both.
+    static constexpr Vec4 ownTint{0.65f, 0.85f, 1.0f, 1.0f};
+    static constexpr Vec4 worldTint{1.0f, 0.72f, 0.35f, 1.0f};
 
     // Takes the player's mesh and material names; finish loads them.
-    explicit Ghost(const GraficObject& player);
+    explicit Ghost(const GraficObject& player, const Vec4& tint = ownTint);
 
     void finish(World& world, ShaderProgram* program) override;
     // Only the ghost's nearest surface is tinted, so the shell does not show
@@ -20,4 +24,7 @@ public:
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
 
     void place(const GhostPose& pose);
+
+private:
+    Vec4 tint;
 };

@@ -59,6 +59,24 @@ const OptionRow optionRows[] = {
          options.trackName = value;
          return true;
      }},
+    {"--bestenliste", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+             error = "Die Option --bestenliste braucht eine Adresse mit http:// oder https://, nicht \"" + value + "\".";
+             return false;
+         }
+         options.leaderboardUrl = value;
+         return true;
+     }},
+    {"--name", true,
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         if (value.empty()) {
+             error = "Die Option --name braucht einen Namen.";
+             return false;
+         }
+         options.playerName = value;
+         return true;
+     }},
     {"--strecken", false,
      [](CommandLineOptions& options, const std::string&, std::string&) {
          options.listTracks = true;
@@ -133,5 +151,5 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 std::string commandLineUsage()
 {
     return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records] "
-           "[--strecke NAME] [--strecken]";
+           "[--strecke NAME] [--strecken] [--bestenliste URL] [--name NAME]";
 }

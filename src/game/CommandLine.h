@@ -13,6 +13,8 @@ struct CommandLineOptions {
     bool noRecords = false;  // --no-records: neither read nor write the record file
     std::string trackName;   // --strecke: the track to drive, by its name or file; empty: the first track
     bool listTracks = false; // --strecken: print the tracks and end
+    std::string leaderboardUrl;  // --bestenliste: the leaderboard's address; empty: KRIECHRENNEN_BESTENLISTE or none
+    std::string playerName;      // --name: the name records are sent under, kept in the player file
     std::string scenePath = "Scene/track1.scene";  // the level played, from --strecke
 };
 

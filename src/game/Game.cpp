@@ -16,6 +16,7 @@
 #include "window/FitToFramebuffer.h"
 #include "window/Fullscreen.h"
 #include "game/Records.h"
+#include "game/LeaderboardInPlay.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -122,7 +123,7 @@ void cursorPosition(int& x, int& y)
 
 bool initGame() { return initGame(CommandLineOptions{}); }
 
-bool initGame(const CommandLineOptions& options)
+bool initGame(const CommandLineOptions& options, const std::optional<LinkSettings>& leaderboard)
 {
     HeapWarmUp heap;
     glfwInit();  // a failure shows up as a window that cannot be opened
@@ -154,6 +155,8 @@ bool initGame(const CommandLineOptions& options)
     heap.release();
     gWorld = new World(scenePath, aspect);
     startRecords(*gWorld, scenePath, !options.noRecords);
+    if (leaderboard)
+        startLeaderboard(*gWorld, *leaderboard);
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);

@@ -8,8 +8,10 @@
 class World;
 
 // The HUD texts: the six the world appends after the scene objects, by their
-// place in that block, and the record text, which the records make and draw.
-enum HudTextIndex : int32_t { TimeText, LapText, BestLapText, FpsText, MessageText, ObjectCountText, RecordText };
+// place in that block, and the record and world-record texts, which the
+// records make and draw.
+enum HudTextIndex : int32_t { TimeText, LapText, BestLapText, FpsText, MessageText, ObjectCountText, RecordText,
+                            WorldText };
 
 struct HudTextEntry {
     HudTextIndex index;
@@ -31,6 +33,9 @@ inline constexpr HudTextEntry hudTexts[] = {
     {ObjectCountText, "text6:", -1.2f, 0.9f, "", ScreenAnchor::TopLeft},
     // Lower left: clear of the lap texts above and the gauges on the right.
     {RecordText, "rekord", -1.2f, -0.88f, "", ScreenAnchor::BottomLeft},
+    // Left, between the object count and the status message: the row free
+    // across the screen (30 characters at 4:3; a long name is cut to fit).
+    {WorldText, "welt", -1.2f, 0.2f, "", ScreenAnchor::TopLeft},
 };
 
 // The object count starts empty with the FPS text's place and moves below it

@@ -3,6 +3,7 @@
 #include "game/FollowCamera.h"
 #include "game/HudTexts.h"
 #include "game/Keys.h"
+#include "game/Records.h"
 #include "game/World.h"
 #include "replay/LapGap.h"
 
@@ -10,10 +11,10 @@ namespace {
 
 constexpr double splitMessageSeconds = 2.0;
 
-// The ghost's split at gate (counted from 1), when its lap has one.
+// The split at gate (counted from 1) of the ghost shown, when its lap has one.
 const double* ghostSplitAt(const World& world, int gate)
 {
-    const auto& ghostLap = world.records.ghostLap;
+    const LapRecord* ghostLap = comparedGhostLap(world);
     if (!ghostLap || gate < 1 || size_t(gate) > ghostLap->gateSplits.size())
         return nullptr;
     return &ghostLap->gateSplits[size_t(gate - 1)];

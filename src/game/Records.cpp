@@ -11,6 +11,7 @@
 #include "game/World.h"
 #include "replay/GhostLap.h"
 #include "replay/LapGap.h"
+#include "base/TimeText.h"
 
 namespace {
 
@@ -27,6 +28,26 @@ void showRecordTime(World& world)
         text = "Rekord: " + (records.store.record ? formatTime(records.store.record->lapSeconds) : "--:--:--");
     const Vec2 place = hudTextPlace(RecordText, text);
     records.recordText->setText(place.x, place.y, text);
+}
+
+// The ghost G shows now, if any.
+Ghost* shownGhost(RecordsInPlay& records)
+{
+    if (!records.ghostOn)
+        return nullptr;
+    if (records.ghostIsWorld)
+        return records.worldRecord ? records.worldGhost.get() : nullptr;
+    return records.ghostLap ? records.ghost.get() : nullptr;
+}
+
+// The player's lap time the frame shows (between the last two ticks); 0
+// before the first crossing, where the ghosts wait on the line.
+double drawnLapSeconds(const World& world)
+{
+    if (world.lapCount < 1)
+        return 0.0;
+    const double alpha = std::clamp(world.tickBacklog / tickSeconds, 0.0, 1.0);
+    return world.gameTime - (1.0 - alpha) * tickSeconds - world.lapStartTime;
 }
 
 }  // namespace
@@ -50,7 +71,10 @@ void recordTick(World& world, const TickReport& report)
     const std::optional<KeptLap> lap = keepRecordTick(records, world, report);
     if (!lap)
         return;
-    if (lap->ghostSeconds)
+    // The gap to the ghost raced: the world record's while it is shown.
+    if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
+        showMessage(lapGapText(lap->seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
+    else if (lap->ghostSeconds)
         showMessage(lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
     if (!lap->newGhost)
         return;
@@ -70,15 +94,11 @@ void saveRecordsAfterTicks(World& world)
 void placeGhost(World& world)
 {
     RecordsInPlay& records = world.records;
-    if (!records.ghost || !records.ghostLap)
-        return;
-    double lapSeconds = 0.0;  // waiting on the line
-    if (world.lapCount >= 1) {
-        // The frame shows the snail between the last two ticks; so does the ghost.
-        const double alpha = std::clamp(world.tickBacklog / tickSeconds, 0.0, 1.0);
-        lapSeconds = world.gameTime - (1.0 - alpha) * tickSeconds - world.lapStartTime;
-    }
-    records.ghost->place(ghostPoseAt(records.ghostLap->poses, lapSeconds));
+    const double lapSeconds = drawnLapSeconds(world);
+    if (records.ghost && records.ghostLap)
+        records.ghost->place(ghostPoseAt(records.ghostLap->poses, lapSeconds));
+    if (records.worldGhost && records.worldRecord)
+        records.worldGhost->place(ghostPoseAt(records.worldRecord->lap.poses, lapSeconds));
 }
 
 void toggleGhost(World& world)
@@ -86,24 +106,74 @@ void toggleGhost(World& world)
     RecordsInPlay& records = world.records;
     if (!records.active)
         return;
-    records.ghostOn = !records.ghostOn;
     records.ghostChosen = true;
-    showMessage(records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
+    if (!records.worldRecord) {
+        records.ghostOn = !records.ghostOn;
+        records.ghostIsWorld = false;
+        showMessage(records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
+        return;
+    }
+    // Own record, world record, off, and round again.
+    if (records.ghostOn && !records.ghostIsWorld) {
+        records.ghostIsWorld = true;
+        showMessage("Geist: Welt", ghostMessageSeconds);
+    } else if (records.ghostOn) {
+        records.ghostOn = false;
+        showMessage("Geist OFF", ghostMessageSeconds);
+    } else {
+        records.ghostOn = true;
+        records.ghostIsWorld = false;
+        showMessage("Geist: Rekord", ghostMessageSeconds);
+    }
+}
+
+const LapRecord* comparedGhostLap(const World& world)
+{
+    const RecordsInPlay& records = world.records;
+    if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
+        return &records.worldRecord->lap;
+    return records.ghostLap ? &*records.ghostLap : nullptr;
 }
 
 void drawGhost(World& world)
 {
-    RecordsInPlay& records = world.records;
-    if (!records.ghost || !records.ghostOn || !records.ghostLap)
+    Ghost* ghost = shownGhost(world.records);
+    if (!ghost)
         return;
     if (frustumCulling)
-        records.ghost->renderCulled();
+        ghost->renderCulled();
     else
-        records.ghost->render();
+        ghost->render();
 }
 
 void drawRecordText(World& world)
 {
     if (world.records.recordText)
         world.records.recordText->render();
+    if (world.records.worldText)
+        world.records.worldText->render();
+}
+
+std::string worldRecordText(double seconds, const std::string& holder)
+{
+    std::string name = holder;
+    if (name.size() > longestShownHolder)
+        name = name.substr(0, longestShownHolder - 1) + ".";
+    return "Welt: " + formatTime(seconds) + " " + name;
+}
+
+void showWorldRecord(World& world, WorldRecord record)
+{
+    RecordsInPlay& records = world.records;
+    if (!records.worldText || !records.worldGhost)
+        return;
+    const std::string text = worldRecordText(record.lap.lapSeconds, record.holder);
+    const Vec2 place = hudTextPlace(WorldText, text);
+    records.worldText->setText(place.x, place.y, text);
+    records.worldRecord = std::move(record);
+    // Someone to race at once, unless there is an own record or the player chose.
+    if (!records.ghostChosen && !records.ghostLap) {
+        records.ghostOn = true;
+        records.ghostIsWorld = true;
+    }
 }

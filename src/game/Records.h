@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "leaderboard/LeaderboardLink.h"
 #include "race/TickReport.h"
 
 class World;
@@ -10,8 +11,9 @@ class World;
 void startRecords(World& world, const std::string& scenePath, bool useRecordFiles);
 
 // After each tick: captures the snail's pose; at a finish shows the gap to the
-// lap the ghost drove and keeps this run's best for the ghost; a new record
-// waits for saveRecords after the frame's ticks.
+// lap the ghost drove (the world record's while its ghost is shown) and keeps
+// this run's best for the ghost; a new record waits for saveRecords after the
+// frame's ticks.
 void recordTick(World& world, const TickReport& report);
 
 // After the frame's ticks: writes a new record and shows its time.
@@ -21,8 +23,23 @@ void saveRecordsAfterTicks(World& world);
 // (drawn) lap time; before the first crossing it waits on the line.
 void placeGhost(World& world);
 
-// Key G: the ghost on or off, with its status message.
+// Key G, with its status message: without a world record the ghost on or off
+// ("Geist ON" / "Geist OFF"); with one, the own record's ghost, the world
+// record's, none ("Geist: Rekord", "Geist: Welt", "Geist OFF") and round again.
 void toggleGhost(World& world);
+
+// The lap the splits at the gates compare with: the world record's while its
+// ghost is shown, otherwise the own ghost's lap (null without one).
+const LapRecord* comparedGhostLap(const World& world);
+
+// The world record, driven and proved here: its ghost and its "Welt" text.
+// The ghost comes out by itself when there is no own record and the player
+// has not pressed G.
+void showWorldRecord(World& world, WorldRecord record);
+
+// "Welt: MM:SS:HH NAME", the name cut to longestShownHolder characters.
+constexpr size_t longestShownHolder = 15;
+std::string worldRecordText(double seconds, const std::string& holder);
 
 // The ghost into the bound framebuffer (scene depth in place), and the text.
 void drawGhost(World& world);

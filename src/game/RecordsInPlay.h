@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "leaderboard/LeaderboardLink.h"
 #include "replay/RecordKeeper.h"
 
 class Ghost;
@@ -15,6 +16,14 @@ struct RecordsInPlay : RecordKeeper {
 
     bool ghostOn = false;      // key G
     bool ghostChosen = false;  // the player pressed G: no more switching it on by itself
+    bool ghostIsWorld = false; // with ghostOn: the world record's ghost instead of the own one
     std::unique_ptr<Ghost> ghost;     // made once GL and the level exist
     std::unique_ptr<Text> recordText;
+
+    // With a leaderboard: the line to it, the world record once driven here,
+    // its ghost and its "Welt" text.
+    std::unique_ptr<LeaderboardLink> link;
+    std::optional<WorldRecord> worldRecord;
+    std::unique_ptr<Ghost> worldGhost;
+    std::unique_ptr<Text> worldText;
 };

@@ -14,6 +14,7 @@
 #include "game/Pause.h"
 #include "game/World.h"
 #include "game/Records.h"
+#include "game/LeaderboardInPlay.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
         gRunning = false;
     // Files are written between frames' ticks, never inside one.
     saveRecordsAfterTicks(world);
+    takeLeaderboardNews(world);
     blendLatestTicks(world);
     placeGhost(world);
 

@@ -26,7 +26,7 @@ bool samePose(const GhostPose& a, const GhostPose& b)
 
 }  // namespace
 
-LapProof proveRecord(const RaceLevel& level, const LapRecord& record)
+LapProof proveRecord(const RaceLevel& level, const LapRecord& record, const std::function<bool()>& keepGoing)
 {
     if (record.levelFingerprint != level.fingerprint)
         return refused("Unbekannte Strecke");
@@ -44,6 +44,8 @@ LapProof proveRecord(const RaceLevel& level, const LapRecord& record)
     for (size_t t = 0; t < replay.ticks.size(); ++t) {
         const TickReport report = raceTick(race, replay.ticks[t]);
         if (race.tickCount % ticksPerSecond == 0) {
+            if (keepGoing && !keepGoing())
+                return refused("abgebrochen", race.tickCount);
             const size_t k = size_t(race.tickCount / ticksPerSecond) - 1;
             if (k < replay.checksums.size() && replay.checksums[k] != stateChecksum(race))
                 return refused("Runde weicht ab bei Tick " + std::to_string(race.tickCount), race.tickCount);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include "race/LoadRaceLevel.h"
@@ -20,5 +21,7 @@ struct LapProof {
 // record.lapNumber ends at exactly record.lapSeconds with every gate passed
 // (at the stored splits, when the record has them), and that the stored
 // poses are the driven ones (within 1e-4). Safe to call from several threads
-// at once on one level.
-LapProof proveRecord(const RaceLevel& level, const LapRecord& record);
+// at once on one level. keepGoing, when given, is asked every second of game
+// time; false ends the proof unproved ("abgebrochen"), so a game that quits
+// does not wait for a downloaded record to be driven to its end.
+LapProof proveRecord(const RaceLevel& level, const LapRecord& record, const std::function<bool()>& keepGoing = {});

@@ -44,6 +44,8 @@ void saveRecords(RecordKeeper& keeper)
 {
     if (!keeper.unsaved)
         return;
-    offerLap(keeper.store, std::move(*keeper.unsaved));
+    const SaveOutcome outcome = offerLap(keeper.store, std::move(*keeper.unsaved));
     keeper.unsaved.reset();
+    if (outcome == SaveOutcome::Saved && keeper.saved)
+        keeper.saved(*keeper.store.record);
 }

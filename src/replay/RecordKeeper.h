@@ -23,6 +23,8 @@ struct RecordKeeper {
     // can be proved; empty when the run is not recorded.
     std::function<std::vector<uint8_t>()> runInputs;
     std::optional<LapRecord> unsaved;  // written by saveRecords, never inside a tick
+    // Told of every record saveRecords has written (the leaderboard's outbox takes a copy).
+    std::function<void(const LapRecord&)> saved;
 };
 
 // Opens the record of the level with this fingerprint from the records
@@ -40,5 +42,6 @@ struct KeptLap {
 // best for the ghost and marks a new record for saving.
 std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, const TickReport& report);
 
-// After the frame's ticks: writes the record waiting since a tick, if any.
+// After the frame's ticks: writes the record waiting since a tick, if any,
+// and tells `saved` when it was written.
 void saveRecords(RecordKeeper& keeper);

@@ -14,7 +14,7 @@
 #include "replay/ReplayRecorder.h"
 
 int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err,
-              const std::function<void()>& started)
+              const std::function<void()>& started, const std::function<void(const LapRecord&)>& recordSaved)
 {
     const bool isRecord = isRecordFile(request.path);
     Replay replay;
@@ -46,6 +46,7 @@ int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err
     ReplayRecorder recorder(player);
     RecordKeeper records;
     openRecords(records, request.scenePath, level->fingerprint, request.useRecordFiles);
+    records.saved = recordSaved;
     records.runInputs = [&recorder, &race] {
         const std::string bytes = encodeReplay(recorder.snapshot(race));
         return std::vector<uint8_t>(bytes.begin(), bytes.end());

@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include "replay/LapRecord.h"
 
 // What --verify is asked to prove.
 struct VerifyRequest {
@@ -16,6 +17,7 @@ struct VerifyRequest {
 // file's stored lap and ghost poses must be the driven ones. Returns the exit
 // code; a refusal is one German line on err. started is called once the file
 // and the level are read, before the first tick: a refused file prints
-// nothing on out.
+// nothing on out. recordSaved is told of each record the run saves.
 int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err,
-              const std::function<void()>& started = {});
+              const std::function<void()>& started = {},
+              const std::function<void(const LapRecord&)>& recordSaved = {});

@@ -6,7 +6,7 @@
 #include "replay/ReplayFormat.h"
 #include "base/Latin1.h"
 #include "server/PlayerKey.h"
-#include "server/PlayerName.h"
+#include "base/PlayerName.h"
 
 using nlohmann::json;
 

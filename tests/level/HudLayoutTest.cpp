@@ -157,6 +157,7 @@ TEST(HudLayout, TextsAndGaugesStayOnScreenAndApartOnEveryWindowShape)
         {FpsText, "FPS: 9999"},
         {ObjectCountText, "Obj. Count: 999"},
         {RecordText, "Rekord: 59:59:99"},
+        {WorldText, "Welt: 59:59:99 WWWWWWWWWWWWWW."},  // the longest name as the row shows it
         {MessageText, "TexQuali: Near. Neighbor"},
         {MessageText, "Gamepad angeschlossen"},
         {MessageText, "Snail Deform Anim OFF"},
@@ -225,6 +226,7 @@ TEST(HudLayout, TextsKeepTheirPlaceUnlessTheyWouldRunOffTheRightEdge)
         {MessageText, "", {0.0f, 0.0f}},
         {MessageText, "Geist OFF", {-9 * Text::glyphAdvance * 0.25f, 0.0f}},
         {RecordText, "Rekord: --:--:--", {-1.2f, -0.88f}},
+        {WorldText, "Welt: 00:37:28 Anna", {-1.2f, 0.2f}},
     };
     for (const auto& c : cases) {
         const Vec2 place = hudTextPlace(c.index, c.text);

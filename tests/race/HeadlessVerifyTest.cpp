@@ -183,8 +183,15 @@ TEST_F(HeadlessRace, VerifyOfARecordFileRefusesAMovedPoseWithItsTick)
     const std::string out =
         verify(dir.write("moved.rekord", std::string(bytes.begin(), bytes.end())), false, exitCode, &errors);
     EXPECT_EQ(exitCode, 1);
-    EXPECT_NE(errors.find("Geisterbahn weicht ab bei Tick"), std::string::npos) << errors;
     EXPECT_NE(out.find("Runde 3: "), std::string::npos) << "the run itself still drives its laps";
+
+    // The tick named is pose 100's: a hundred ticks after the tick of pose 0.
+    LapRecord firstMoved = goldenRecord();
+    firstMoved.poses[0].position.z += 0.5f;
+    const LapProof first = proveRecord(*loadRaceLevel(scene), firstMoved);
+    ASSERT_FALSE(first.proved);
+    EXPECT_NE(errors.find("Geisterbahn weicht ab bei Tick " + std::to_string(first.tick + 100) + "."), std::string::npos)
+        << errors << " (pose 0 at tick " << first.tick << ")";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "replay/LapGap.h"
 #include "replay/RecordFile.h"
 #include "game/Records.h"
+#include "game/LeaderboardInPlay.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
@@ -140,6 +141,65 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
     EXPECT_TRUE(world->records.ghostOn);
     const Vec3 waiting(world->records.ghost->modelMatrix[3]);
     EXPECT_LT(glm::distance(waiting, saved.record.poses.front().position), 1e-4f);
+}
+
+// A lap of `seconds` that waits on the line, with one split per gate.
+LapRecord lapWithSplits(double seconds, std::vector<double> splits)
+{
+    LapRecord lap;
+    lap.lapSeconds = seconds;
+    lap.gateSplits = std::move(splits);
+    lap.poses.resize(posesForLap(seconds));
+    return lap;
+}
+
+// With a world record G goes round three ways, and the split at a gate is
+// taken against the lap of the ghost being shown.
+TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
+{
+    buildWorld(true);
+    makeWorldRecordDrawables(*world);
+    world->records.ghostLap = lapWithSplits(40.0, {10.0, 20.0, 30.0, 35.0, 38.0});
+    world->records.ghostOn = true;
+    WorldRecord best;
+    best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
+    best.holder = "J\xfcrgen";
+    showWorldRecord(*world, best);
+    EXPECT_EQ(world->records.worldText->text, "Welt: 00:30:00 J\xfcrgen");
+
+    TickReport atGate;
+    atGate.gate = PassedGate{1, 1, 6.0};
+    const struct {
+        const char* message;  // after G
+        bool ghostOn, worldShown;
+        const char* split;    // at gate 1 after 6 s
+    } presses[] = {
+        {"Geist: Welt", true, true, "+00:01:00"},
+        {"Geist OFF", false, false, "-00:04:00"},  // no ghost shown: the own record, as without a board
+        {"Geist: Rekord", true, false, "-00:04:00"},
+        {"Geist: Welt", true, true, "+00:01:00"},
+    };
+    for (const auto& press : presses) {
+        onKey('G', GLFW_PRESS);
+        EXPECT_EQ(world->message, press.message);
+        EXPECT_EQ(world->records.ghostOn, press.ghostOn) << press.message;
+        EXPECT_EQ(world->records.ghostOn && world->records.ghostIsWorld, press.worldShown) << press.message;
+        showLaps(*world, atGate);
+        EXPECT_EQ(world->message, press.split) << press.message;
+    }
+}
+
+TEST_F(GhostRace, AWorldRecordComesOutByItselfOnlyWithoutAnOwnRecord)
+{
+    buildWorld(true);
+    makeWorldRecordDrawables(*world);
+    WorldRecord best;
+    best.lap = lapWithSplits(30.0, {});
+    best.holder = "Anna";
+    showWorldRecord(*world, best);
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostIsWorld) << "someone to race at once";
+    placeGhost(*world);
+    EXPECT_EQ(Vec3(world->records.worldGhost->modelMatrix[3]), best.lap.poses.front().position);
 }
 
 // The ghost stands in the snail's way on the start straight; the snail drives

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "server/HtmlText.h"
 #include "server/PlayerKey.h"
-#include "server/PlayerName.h"
+#include "base/PlayerName.h"
 
 TEST(PlayerNameTest, NamesOfLettersOfAnyScriptDigitsSpaceDashAndUnderscore)
 {

@@ -1,4 +1,4 @@
-#include "server/PlayerName.h"
+#include "base/PlayerName.h"
 #include <clocale>
 #include <cwctype>
 #include <locale.h>

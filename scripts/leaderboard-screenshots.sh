@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures of the world record in the game: its
+# ghost (warm tint) ahead of the snail and the "Welt" text, at 4:3
+# (doc/screenshots/welt.png) and on a 21:9 window (doc/screenshots/welt-wide.png).
+# A leaderboard server runs on a temporary store on 127.0.0.1; the golden
+# replay's record is sent to it under the name "Jürgen" by --verify; then the
+# game starts with an empty data folder (no own record, so the world record's
+# ghost comes out by itself), drives over the line for a moment and pauses.
+# Usage: scripts/leaderboard-screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh kriechrennen kriechrennen-server >/dev/null
+
+work=$(mktemp -d)
+game=""
+server=""
+xvfb=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+./build/kriechrennen-server --port 0 --daten "$work/store" >"$work/server.out" 2>&1 &
+server=$!
+for _ in $(seq 600); do grep -q "lauscht auf" "$work/server.out" && break; sleep 0.2; done
+board=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" | head -n 1)
+[ -n "$board" ] || { cat "$work/server.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config"
+XDG_DATA_HOME="$work/sender" ./build/kriechrennen --verify tests/data/replays/three-laps.krr \
+  --bestenliste "$board" --name "Jürgen" | grep "Rekord gesendet"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# shoot NAME WIDTH HEIGHT: a fresh player (no own record) drives over the line
+# and pauses while the world record's ghost pulls away.
+shoot() {
+  local name=$1 width=$2 height=$3
+  rm -rf "$work/player"
+  XDG_DATA_HOME="$work/player" ./build/kriechrennen --bestenliste "$board" >"$work/$name.out" 2>&1 &
+  game=$!
+  for _ in $(seq 600); do grep -q "Weltrekord:" "$work/$name.out" && break; sleep 0.2; done
+  grep "Weltrekord:" "$work/$name.out"
+  local window
+  window=$(xdotool search --sync --name Kriechrennen | head -n 1)
+  xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
+  sleep 3
+  xdotool keydown Up
+  sleep 3
+  xdotool keyup Up
+  xdotool key p
+  sleep 2
+  import -window root -crop "${width}x${height}+0+0" "$work/$name.png"
+  xdotool key Escape
+  wait "$game" || true
+  game=""
+  convert "$work/$name.png" -resize 50% -colors 128 "doc/screenshots/$name.png"
+  echo "doc/screenshots/$name.png"
+}
+
+shoot welt 1024 768
+shoot welt-wide 1280 548

@@ -1,0 +1,244 @@
+#include "leaderboard/LeaderboardLink.h"
+#include "base/Latin1.h"
+#include "base/SafeWrite.h"
+#include "base/TimeText.h"
+#include "leaderboard/BoardAnswers.h"
+#include "race/LoadRaceLevel.h"
+#include "replay/LapProof.h"
+#include "replay/RecordFile.h"
+
+namespace {
+
+// Bodies the leaderboard may send; anything longer is not its answer.
+constexpr size_t largestJsonAnswer = 256 * 1024;
+constexpr size_t largestRecordFile = 1 << 20;  // as the leaderboard takes them
+
+std::string hexFingerprint(uint64_t fingerprint)
+{
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fingerprint));
+    return hex;
+}
+
+}  // namespace
+
+LeaderboardLink::LeaderboardLink(LinkSettings settings_) : settings(std::move(settings_))
+{
+    if (!settings.identity)
+        tell("Bestenliste " + settings.url +
+             ": noch kein Name, es wird nichts gesendet. Einmal mit --name NAME starten (1 bis 20 Zeichen), "
+             "dann gehen die Rekorde aus dem Ausgang hinaus.");
+    worker = std::thread([this] { run(); });
+}
+
+LeaderboardLink::~LeaderboardLink()
+{
+    stopping = true;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        wake.notify_all();
+    }
+    worker.join();
+}
+
+void LeaderboardLink::offer(const std::vector<uint8_t>& recordBytes)
+{
+    std::string error;
+    const bool put = putInOutbox(settings.outbox, std::string(recordBytes.begin(), recordBytes.end()), error);
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!put)
+        news.lines.push_back("Rekord kann nicht in den Ausgang: " + error);
+    ++offered;
+    wake.notify_all();
+}
+
+LinkNews LeaderboardLink::takeNews()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    LinkNews taken = std::move(news);
+    news = LinkNews{};
+    return taken;
+}
+
+bool LeaderboardLink::waitUntilTried(std::chrono::milliseconds longest)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    const uint64_t wanted = offered;
+    return tried.wait_for(lock, longest, [&] { return roundsDone > 0 && offeredAndTried >= wanted; });
+}
+
+void LeaderboardLink::tell(std::string line)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    news.lines.push_back(std::move(line));
+}
+
+HttpAnswer LeaderboardLink::ask(HttpRequest request)
+{
+    request.url = settings.url + request.url;
+    return exchange(request, settings.limits, stopping);
+}
+
+void LeaderboardLink::run()
+{
+    while (!stopping) {
+        uint64_t offeredNow = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            offeredNow = offered;
+        }
+        sendOutbox();
+        if (worldRecordWanted && settings.fetchWorldRecord && !stopping)
+            fetchWorldRecord();
+
+        std::unique_lock<std::mutex> lock(mutex);
+        offeredAndTried = offeredNow;
+        ++roundsDone;
+        tried.notify_all();
+        // Woken by a new record or the end; otherwise the outbox is tried again
+        // after a while (an outage may be over) and the world record looked up.
+        wake.wait_for(lock, settings.retryEvery, [&] { return stopping || offered != offeredNow; });
+    }
+}
+
+void LeaderboardLink::sendOutbox()
+{
+    if (!settings.identity)
+        return;
+    for (const std::string& path : waitingRecords(settings.outbox))
+        if (stopping || !tryRecord(path))
+            return;
+}
+
+bool LeaderboardLink::tryRecord(const std::string& path)
+{
+    std::string bytes, error;
+    bool tooLarge = false;
+    if (!readFileLimited(path, largestRecordFile, bytes, tooLarge, error)) {
+        if (tooLarge)
+            tell("Bestenliste: " + moveToRefused(settings.outbox, path, "gr\xf6\xdf" "er als 1 MiB") +
+                 " ist zu gro\xdf und wird nicht gesendet.");
+        return true;
+    }
+    HttpRequest request;
+    request.url = "/api/v1/runden";
+    request.post = true;
+    request.body = std::move(bytes);
+    request.headers = {{"Content-Type", "application/octet-stream"},
+                       {"X-Spieler", settings.identity->name},
+                       {"X-Spieler-Schluessel", settings.identity->keyHex}};
+    request.largestAnswer = largestJsonAnswer;
+    const HttpAnswer answer = ask(request);
+    if (stopping)
+        return false;
+    if (!answer.reached) {
+        notReached(answer.failure);
+        return false;
+    }
+    if (answer.status == 200 || answer.status == 201) {
+        outageReported = false;
+        removeFromOutbox(path);
+        const std::optional<SubmissionAnswer> taken = readSubmissionAnswer(answer.body);
+        tell(taken ? "Rekord gesendet: " + formatTime(taken->seconds) + ", Rang " + std::to_string(taken->rank)
+                   : std::string("Rekord gesendet."));
+        worldRecordWanted = true;  // it may be the new world record
+        return true;
+    }
+    const std::string reason = utf8ToLatin1(refusalReason(answer.body));
+    if (answer.status == 422 || answer.status == 413) {
+        outageReported = false;
+        const std::string refused = moveToRefused(settings.outbox, path, refusalReason(answer.body));
+        tell("Bestenliste lehnt den Rekord ab: " + reason + " (" + refused + ")");
+        return true;
+    }
+    if (answer.status == 400 || answer.status == 403) {
+        // The name or key, not the record: every other file would be refused alike.
+        if (!nameRefusalReported)
+            tell("Bestenliste nimmt den Namen \"" + utf8ToLatin1(settings.identity->name) + "\" nicht an: " + reason +
+                 "; die Rekorde bleiben im Ausgang (anderer Name: --name).");
+        nameRefusalReported = true;
+        return false;
+    }
+    notReached("HTTP " + std::to_string(answer.status));
+    return false;
+}
+
+void LeaderboardLink::notReached(const std::string& why)
+{
+    if (!outageReported)
+        tell("Bestenliste nicht erreichbar: " + why + " (" + settings.url + ")");
+    outageReported = true;
+}
+
+void LeaderboardLink::fetchWorldRecord()
+{
+    HttpRequest boards;
+    boards.url = "/api/v1/strecken";
+    boards.largestAnswer = largestJsonAnswer;
+    const HttpAnswer answer = ask(boards);
+    if (stopping)
+        return;
+    if (!answer.reached || answer.status != 200) {
+        notReached(answer.reached ? "HTTP " + std::to_string(answer.status) : answer.failure);
+        return;
+    }
+    const std::optional<std::vector<BoardBest>> bests = readBoardBests(answer.body);
+    if (!bests) {
+        notReached("unverst\xe4ndliche Antwort");
+        return;
+    }
+    outageReported = false;
+    worldRecordWanted = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        news.worldBests = worldBestsFrom(*bests);
+    }
+    const BoardBest* best = nullptr;
+    for (const BoardBest& entry : *bests)
+        if (entry.fingerprint == settings.levelFingerprint)
+            best = &entry;
+    if (!best || best->id == worldRecordId)
+        return;
+    worldRecordId = best->id;
+
+    HttpRequest download;
+    download.url = "/api/v1/runden/" + std::to_string(best->id);
+    download.largestAnswer = largestRecordFile;
+    const HttpAnswer file = ask(download);
+    if (stopping)
+        return;
+    const std::string untrusted = "Weltrekord der Bestenliste (Runde " + std::to_string(best->id) + ") ";
+    if (!file.reached || file.status != 200) {
+        worldRecordId = -1;  // try again next time
+        notReached(file.reached ? "HTTP " + std::to_string(file.status) : file.failure);
+        return;
+    }
+    const RecordReadResult read =
+        decodeRecord(reinterpret_cast<const uint8_t*>(file.body.data()), file.body.size());
+    if (read.problem != RecordProblem::Ok) {
+        tell(untrusted + "ist unbrauchbar (" + describeProblem(read) + "); kein Geist.");
+        return;
+    }
+    if (read.record.levelFingerprint != settings.levelFingerprint) {
+        tell(untrusted + "geh\xf6rt zu Strecke " + hexFingerprint(read.record.levelFingerprint) + "; kein Geist.");
+        return;
+    }
+    std::shared_ptr<const RaceLevel> level;
+    try {
+        level = loadRaceLevel(settings.scenePath);
+    } catch (const std::string& problem) {
+        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem);
+        return;
+    }
+    const LapProof proof = proveRecord(*level, read.record, [this] { return !stopping; });
+    if (stopping)
+        return;
+    if (!proof.proved) {
+        tell(untrusted + "h\xe4lt nicht, was sie verspricht: " + proof.reason + "; kein Geist.");
+        return;
+    }
+    WorldRecord record{read.record, utf8ToLatin1(best->holder), best->id};
+    const std::lock_guard<std::mutex> lock(mutex);
+    news.lines.push_back("Weltrekord: " + formatTime(record.lap.lapSeconds) + " von " + record.holder);
+    news.worldRecord = std::move(record);
+}

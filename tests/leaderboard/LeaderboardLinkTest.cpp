@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include "leaderboard/FakeBoard.h"
+#include "leaderboard/LeaderboardLink.h"
+#include "leaderboard/SilentServer.h"
+#include "race/LoadRaceLevel.h"
+#include "race/RaceLevel.h"
+#include "base/TimeText.h"
+#include "server/GoldenRecord.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const PlayerIdentity anna{"Anna", std::string(64, 'a')};
+
+std::string hex(uint64_t fingerprint)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fingerprint));
+    return text;
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The first level, played from the source folder as the game plays it.
+class LinkOnTheShippedLevel : public ::testing::Test {
+protected:
+    LinkOnTheShippedLevel() : inSources(KR_SOURCE_DIR), fingerprint(loadRaceLevel(scene)->fingerprint) {}
+
+    LinkSettings settings(const std::string& url, bool fetch) const
+    {
+        LinkSettings s;
+        s.url = url;
+        s.identity = anna;
+        s.outbox = outboxIn(data.path.string());
+        s.scenePath = scene;
+        s.levelFingerprint = fingerprint;
+        s.fetchWorldRecord = fetch;
+        s.limits.totalSeconds = 3;  // the trickle is given up on well before the test's deadline
+        return s;
+    }
+
+    // Runs a link until its first round is done and returns what it found.
+    LinkNews firstRound(const LinkSettings& s)
+    {
+        LeaderboardLink link(s);
+        EXPECT_TRUE(link.waitUntilTried(60s)) << "the first round never ended";
+        return link.takeNews();
+    }
+
+    ScopedChdir inSources;
+    const std::string scene = "Scene/track1.scene";
+    const uint64_t fingerprint;
+    TempDir data;
+};
+
+TEST_F(LinkOnTheShippedLevel, AWorldRecordIsShownOnlyWhenItsRunDrivesItsLap)
+{
+    const std::string golden = goldenRecordFile();
+    LapRecord moved = goldenRecord();
+    moved.poses[100].position.z += 0.5f;  // checksum made anew: only the drive can tell
+    LapRecord otherLevel = goldenRecord();
+    otherLevel.levelFingerprint ^= 1;
+    std::string flipped = golden;
+    flipped[golden.size() / 2] ^= 0x40;
+
+    const struct {
+        const char* what;
+        std::function<void(httplib::Response&)> download;  // GET /api/v1/runden/7
+        const char* line;  // expected in the console lines
+        bool ghost;
+    } cases[] = {
+        {"the record as driven", [&](auto& r) { r.set_content(golden, "application/octet-stream"); },
+         "Weltrekord: ", true},
+        {"a pose moved up", [&](auto& r) { r.set_content(recordBytes(moved), "application/octet-stream"); },
+         "h\xe4lt nicht, was sie verspricht: Geisterbahn weicht ab bei Tick", false},
+        {"a damaged file", [&](auto& r) { r.set_content(flipped, "application/octet-stream"); }, "unbrauchbar",
+         false},
+        {"another level's lap", [&](auto& r) { r.set_content(recordBytes(otherLevel), "application/octet-stream"); },
+         "geh\xf6rt zu Strecke", false},
+        {"a huge body", [](auto& r) { r.set_content(std::string(3 << 20, 'x'), "application/octet-stream"); },
+         "Antwort zu gro\xdf", false},
+        {"a slow trickle",
+         [](auto& r) {
+             r.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                 std::this_thread::sleep_for(200ms);
+                 return sink.write("K", 1);
+             });
+         },
+         "keine Antwort in der Zeit", false},
+        {"an error page", [](auto& r) { r.status = 500; r.set_content("<h1>oops</h1>", "text/html"); }, "HTTP 500",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBoard board([&](httplib::Server& server) {
+            server.Get("/api/v1/strecken", [&](const httplib::Request&, httplib::Response& r) {
+                r.set_content(boardWithBest(hex(fingerprint), "J\xc3\xbcrgen", 7, 37.28), "application/json");
+            });
+            server.Get("/api/v1/runden/7", [&](const httplib::Request&, httplib::Response& r) { c.download(r); });
+        });
+        const LinkNews news = firstRound(settings(board.url(), true));
+        const std::string lines = joined(news.lines);
+        EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+        ASSERT_TRUE(news.worldBests) << "the board's best laps come with the list of levels";
+        EXPECT_EQ(news.worldBests->at(fingerprint).holder, "J\xfcrgen");
+        EXPECT_EQ(news.worldRecord.has_value(), c.ghost) << lines;
+        if (c.ghost) {
+            EXPECT_EQ(news.worldRecord->holder, "J\xfcrgen");
+            EXPECT_NE(lines.find("Weltrekord: " + formatTime(goldenRecord().lapSeconds) + " von J\xfcrgen"),
+                      std::string::npos)
+                << lines;
+        }
+    }
+}
+
+TEST_F(LinkOnTheShippedLevel, AListOfLevelsThatIsNoneShowsNothing)
+{
+    for (const std::string& body : {std::string("<html>"), std::string(400000, '['), std::string(R"({"strecken": [1, 2]})")}) {
+        FakeBoard board([&](httplib::Server& server) {
+            server.Get("/api/v1/strecken",
+                       [&](const httplib::Request&, httplib::Response& r) { r.set_content(body, "application/json"); });
+        });
+        const LinkNews news = firstRound(settings(board.url(), true));
+        EXPECT_FALSE(news.worldRecord) << body.substr(0, 20);
+        EXPECT_TRUE(!news.worldBests || news.worldBests->empty()) << body.substr(0, 20);
+    }
+}
+
+TEST_F(LinkOnTheShippedLevel, EachAnswerToARecordDecidesWhereItsFileGoes)
+{
+    const struct {
+        const char* what;
+        int status;
+        const char* body;
+        bool staysInOutbox;
+        bool refused;
+        const char* line;
+    } cases[] = {
+        {"taken", 201, R"({"id": 4, "rang": 3, "zeit": 37.28, "zeit_text": "00:37:28"})", false, false,
+         "Rekord gesendet: 00:37:28, Rang 3"},
+        {"known already", 200, R"({"id": 4, "rang": 1, "zeit": 37.28, "zeit_text": "00:37:28"})", false, false,
+         "Rekord gesendet: 00:37:28, Rang 1"},
+        {"refused", 422, R"({"fehler": "Geisterbahn weicht ab bei Tick 100"})", false, true,
+         "Bestenliste lehnt den Rekord ab: Geisterbahn weicht ab bei Tick 100"},
+        {"the name is taken", 403, R"({"fehler": "Name vergeben"})", true, false, "nimmt den Namen \"Anna\" nicht an"},
+        {"busy", 503, R"({"fehler": "Warteschlange voll"})", true, false, "Bestenliste nicht erreichbar: HTTP 503"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        FakeBoard board([&](httplib::Server& server) {
+            server.Post("/api/v1/runden", [&](const httplib::Request& request, httplib::Response& r) {
+                EXPECT_EQ(request.get_header_value("X-Spieler"), "Anna");
+                EXPECT_EQ(request.get_header_value("X-Spieler-Schluessel"), anna.keyHex);
+                EXPECT_EQ(request.body, "the record's bytes");
+                r.status = c.status;
+                r.set_content(c.body, "application/json");
+            });
+        });
+        LinkSettings s = settings(board.url(), false);
+        s.outbox = outboxIn(folder.path.string());
+        std::string error;
+        ASSERT_TRUE(putInOutbox(s.outbox, "the record's bytes", error));
+        const LinkNews news = firstRound(s);
+        EXPECT_NE(joined(news.lines).find(c.line), std::string::npos) << joined(news.lines);
+        EXPECT_EQ(waitingRecords(s.outbox).size(), c.staysInOutbox ? 1u : 0u);
+        const std::filesystem::path refused = folder.path / "ausgang" / "abgelehnt";
+        EXPECT_EQ(std::filesystem::exists(refused), c.refused);
+        if (c.refused) {
+            for (const auto& entry : std::filesystem::directory_iterator(refused))
+                if (entry.path().extension() == ".grund") {
+                    EXPECT_EQ(fileBytes(entry.path()), "Geisterbahn weicht ab bei Tick 100\n");
+                }
+        }
+    }
+}
+
+TEST_F(LinkOnTheShippedLevel, WithoutANameNothingIsSentAndOneLineSaysHowToSetOne)
+{
+    int submissions = 0;
+    FakeBoard board([&](httplib::Server& server) {
+        server.Post("/api/v1/runden", [&](const httplib::Request&, httplib::Response& r) {
+            ++submissions;
+            r.status = 201;
+        });
+    });
+    LinkSettings s = settings(board.url(), false);
+    s.identity.reset();
+    std::string error;
+    ASSERT_TRUE(putInOutbox(s.outbox, "a record", error));
+    LeaderboardLink link(s);
+    ASSERT_TRUE(link.waitUntilTried(60s));
+    link.offer({1, 2, 3});
+    ASSERT_TRUE(link.waitUntilTried(60s));
+    const std::vector<std::string> lines = link.takeNews().lines;
+    ASSERT_EQ(lines.size(), 1u) << joined(lines);
+    EXPECT_NE(lines[0].find("--name"), std::string::npos) << lines[0];
+    EXPECT_EQ(submissions, 0);
+    EXPECT_EQ(waitingRecords(s.outbox).size(), 2u) << "they wait for a name";
+}
+
+TEST_F(LinkOnTheShippedLevel, ALinkWaitingForASilentServerLetsGoAtOnce)
+{
+    SilentServer silent;
+    LinkSettings s = settings(silent.url(), true);
+    s.limits.totalSeconds = 60;
+    std::string error;
+    ASSERT_TRUE(putInOutbox(s.outbox, "a record", error));
+    auto link = std::make_unique<LeaderboardLink>(s);
+    EXPECT_FALSE(link->waitUntilTried(300ms)) << "the silent server cannot have answered";
+    const auto before = std::chrono::steady_clock::now();
+    link.reset();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    std::cout << "link stopped " << seconds * 1000 << " ms after it was asked to" << std::endl;
+    EXPECT_LT(seconds, 3.0) << "it waited for the network's time limit";
+    EXPECT_EQ(waitingRecords(s.outbox).size(), 1u) << "an unanswered record stays for the next try";
+}
+
+}  // namespace
