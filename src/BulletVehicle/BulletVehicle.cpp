@@ -99,7 +99,7 @@ void BulletVehicle::buildChassis()
 
 void BulletVehicle::buildWheels()
 {
-    vehicleRaycaster = new GroundRaycaster(dynamicsWorld);
+    vehicleRaycaster = new GroundRaycaster(dynamicsWorld, chassisBody);
     raycastVehicle = new btRaycastVehicle(vehicleTuning, chassisBody, vehicleRaycaster);
     chassisBody->setActivationState(DISABLE_DEACTIVATION);
     dynamicsWorld->addVehicle(raycastVehicle);
