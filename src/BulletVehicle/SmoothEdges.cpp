@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <signal.h>
 #include <system_error>
 
 namespace {
@@ -30,10 +31,18 @@ void installEdgeContactHook()
 InnerEdges::InnerEdges(btBvhTriangleMeshShape& shape_) : shape(shape_)
 {
     // The finder only reads the mesh and its tree, as the main thread's ray
-    // tests do meanwhile, and writes nothing but the map.
+    // tests do meanwhile, and writes nothing but the map. It takes none of
+    // the process' signals (a thread inherits its creator's mask): a program
+    // that waits for SIGTERM on a thread of its own, as the server does, blocks
+    // it only after its levels, and so their finders, are under way.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     try {
         finder = std::thread([this] { btGenerateInternalEdgeInfo(&shape, &map); });
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     } catch (const std::system_error&) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         btGenerateInternalEdgeInfo(&shape, &map);  // no thread to spare: here and now
         found = true;
     }
