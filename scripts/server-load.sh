@@ -74,6 +74,10 @@ reads() {
   echo "${name}_p99 $(awk '$1 == "99%" {print $2}' "$work/wrk.txt")"
   echo "${name}_errors $(awk '/Non-2xx|Socket errors/ {print}' "$work/wrk.txt" | tr '\n' ' ')"
 }
+# A server runs for days; its first seconds under 64 connections pay once for
+# threads serving their first request (their stacks, their heaps), which put
+# 15 ms into the p99 of a 10 s round. One round of 3 s first, not counted.
+wrk -t2 -c64 -d3s "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10" >/dev/null
 reads board_json "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10"
 reads front_page "http://127.0.0.1:$port/"
 echo "load_after $(cut -d' ' -f1 /proc/loadavg)"
