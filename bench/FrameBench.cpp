@@ -34,6 +34,7 @@
 #include "game/TickSource.h"
 #include "game/Update.h"
 #include "game/World.h"
+#include "race/RaceLevel.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
 #include "replay/ReplayFile.h"
@@ -213,12 +214,13 @@ void measureVerify(Figures& figures)
     }
     const long long loadStart = monotonicNs();
     const std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
+    level->collision->edges().wait();
+    // The files, the collision mesh's BVH and its inner edges: once per level.
     figures.addValue("level_load_headless_ms", msSince(loadStart), "ms");
-    // The race's physics, its BVH and the track's inner edges, are the level's
-    // too: built before the clock starts, and reported on their own.
+    // What every further race of the level costs: its own world around the
+    // level's collision mesh. Reported on its own, before the clock starts.
     const long long buildStart = monotonicNs();
     Race race(level);
-    race.vehicle->trackEdges->wait();
     figures.addValue("race_build_headless_ms", msSince(buildStart), "ms");
     std::ostringstream lines;
     ReplayPlayer player(replay, lines);

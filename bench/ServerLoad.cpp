@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -19,6 +20,16 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The time this process spent on the cores (the inner edges are found on a
+// thread of their own): what the work costs, whatever the machine's other
+// load leaves it; wall time measures both.
+double processCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -75,16 +86,30 @@ int main(int argc, char** argv)
 
     // The golden record proved in process: the race alone, no HTTP, no store.
     std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
-    std::vector<double> proofs;
+    std::vector<double> proofs, proofsOnCore;
     for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
+        const double startOnCore = processCpuMilliseconds();
         if (!proveRecord(*level, read.record).proved) {
             std::cerr << "Das goldene Rekord wird nicht bestätigt\n";
             return 1;
         }
         proofs.push_back(millisecondsSince(start));
+        proofsOnCore.push_back(processCpuMilliseconds() - startOnCore);
     }
     std::cout << "golden_prove_ms " << median(proofs) << "\n";
+    std::cout << "golden_prove_cpu_ms " << median(proofsOnCore) << "\n";
+    // As every proof was before races shared their level's collision mesh:
+    // each builds its own BVH and finds its own inner edges.
+    RaceLevel alone = *level;
+    alone.collision.reset();
+    std::vector<double> proofsAlone;
+    for (int i = 0; i < 5; ++i) {
+        const double startOnCore = processCpuMilliseconds();
+        proveRecord(alone, read.record);
+        proofsAlone.push_back(processCpuMilliseconds() - startOnCore);
+    }
+    std::cout << "golden_prove_own_mesh_cpu_ms " << median(proofsAlone) << "\n";
 
     const auto variants = recordVariants(read.record, variantCount, ".");
     httplib::Client first("127.0.0.1", port);

@@ -7,6 +7,9 @@
 # The server runs on a temporary SQLite store (or, with --postgres, on a
 # throwaway PostgreSQL through scripts/with-postgres.sh); nothing else is touched.
 # Usage: scripts/server-load.sh [--postgres] [VARIANTS [CLIENTS]]   (defaults 200, 8)
+# KR_LOAD_BUILD=DIR takes the programs from DIR (DIR/kriechrennen,
+# DIR/kriechrennen-server, DIR/bench/kr_server_load) instead of building
+# build/: an older state copied aside, measured in turns with the current one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +25,8 @@ clients=${2:-8}
 [ "$variants" -le 2000 ] || { echo "höchstens 2000 Einsendungen" >&2; exit 2; }
 
 scripts/install-deps.sh
-scripts/build.sh kriechrennen kriechrennen-server kr_server_load >/dev/null
+bin=${KR_LOAD_BUILD:-build}
+[ -n "${KR_LOAD_BUILD:-}" ] || scripts/build.sh kriechrennen kriechrennen-server kr_server_load >/dev/null
 
 work=$(mktemp -d /tmp/kr-server-load-XXXXXX)
 server_pid=""
@@ -33,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The golden record: the game's --verify of the golden replay with records on.
-XDG_DATA_HOME="$work/game" build/kriechrennen --verify tests/data/replays/three-laps.krr >/dev/null
+XDG_DATA_HOME="$work/game" "$bin/kriechrennen" --verify tests/data/replays/three-laps.krr >/dev/null
 record=$(find "$work/game" -name '*.rekord' | head -1)
 [ -n "$record" ] || { echo "--verify schrieb kein Rekord" >&2; exit 1; }
 
@@ -45,7 +49,7 @@ if [ $store = postgres ]; then
 else
   options+=(--daten "$work/store")
 fi
-XDG_DATA_HOME="$work/xdg" build/kriechrennen-server "${options[@]}" >"$work/server.log" 2>&1 &
+XDG_DATA_HOME="$work/xdg" "$bin/kriechrennen-server" "${options[@]}" >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 600); do
   grep -q "lauscht auf" "$work/server.log" && break
@@ -59,7 +63,7 @@ level=$(sed -nE 's/^Strecke track1 \(Fingerabdruck ([0-9a-f]+)\)$/\1/p' "$work/s
 echo "store $store"
 echo "cores $(nproc)"
 echo "load_before $(cut -d' ' -f1 /proc/loadavg)"
-build/bench/kr_server_load "$port" "$record" "$variants" "$clients"
+"$bin/bench/kr_server_load" "$port" "$record" "$variants" "$clients"
 
 # Board reads on a board of VARIANTS + 1 players.
 reads() {
@@ -70,6 +74,10 @@ reads() {
   echo "${name}_p99 $(awk '$1 == "99%" {print $2}' "$work/wrk.txt")"
   echo "${name}_errors $(awk '/Non-2xx|Socket errors/ {print}' "$work/wrk.txt" | tr '\n' ' ')"
 }
+# A server runs for days; its first seconds under 64 connections pay once for
+# threads serving their first request (their stacks, their heaps), which put
+# 15 ms into the p99 of a 10 s round. One round of 3 s first, not counted.
+wrk -t2 -c64 -d3s "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10" >/dev/null
 reads board_json "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10"
 reads front_page "http://127.0.0.1:$port/"
 echo "load_after $(cut -d' ' -f1 /proc/loadavg)"

@@ -17,15 +17,14 @@ const btScalar chassisMass = 800.0f;
 
 }  // namespace
 
-BulletVehicle::BulletVehicle(const std::vector<btVector3>& triangles_, const btVector3& start_)
-    : triangles(triangles_), start(start_)
+BulletVehicle::BulletVehicle(std::shared_ptr<const TrackCollision> track_, const btVector3& start_)
+    : track(std::move(track_)), start(start_)
 {
 }
 
 BulletVehicle::~BulletVehicle()
 {
-    // Its finder may still be reading the track's shape.
-    trackEdges.reset();
+    trackContacts.reset();
     if (dynamicsWorld) {
         for (int i = dynamicsWorld->getNumCollisionObjects() - 1; i >= 0; --i) {
             btCollisionObject* object = dynamicsWorld->getCollisionObjectArray()[i];
@@ -36,9 +35,9 @@ BulletVehicle::~BulletVehicle()
             delete object;
         }
     }
+    // The track's shape is not among them: the level owns it.
     for (int i = 0; i < collisionShapes.size(); ++i)
         delete collisionShapes[i];
-    delete trackMesh;
     delete dynamicsWorld;
     delete vehicleRaycaster;
     delete raycastVehicle;
@@ -73,21 +72,11 @@ void BulletVehicle::buildWorld()
 
 void BulletVehicle::buildTrack()
 {
-    trackMesh = new btTriangleMesh(true, true);
-    // Sized once: grown by doubling, the arrays would leave up to half their
-    // size unused and their outgrown copies behind in the heap.
-    const int triangleCount = int(triangles.size() / 3);
-    trackMesh->preallocateVertices(3 * triangleCount);
-    trackMesh->preallocateIndices(3 * triangleCount);
-    for (int i = 0; i < triangleCount; ++i)
-        trackMesh->addTriangle(triangles[3 * i], triangles[3 * i + 1], triangles[3 * i + 2], false);  // no welding
-
-    auto* trackShape = new btBvhTriangleMeshShape(trackMesh, true, true);
-    collisionShapes.push_back(trackShape);
+    trackMesh = &track->mesh();
     btTransform identity;
     identity.setIdentity();
-    btRigidBody* track = createRigidBody(0.0f, identity, trackShape);
-    trackEdges = std::make_unique<InnerEdges>(*trackShape, *track, *dynamicsWorld);
+    btRigidBody* trackBody = createRigidBody(0.0f, identity, &track->shape());
+    trackContacts = std::make_unique<SmoothContacts>(track->edges(), *trackBody, *dynamicsWorld);
 }
 
 void BulletVehicle::buildChassis()
@@ -110,7 +99,7 @@ void BulletVehicle::buildChassis()
 
 void BulletVehicle::buildWheels()
 {
-    vehicleRaycaster = new GroundRaycaster(dynamicsWorld);
+    vehicleRaycaster = new GroundRaycaster(dynamicsWorld, chassisBody);
     raycastVehicle = new btRaycastVehicle(vehicleTuning, chassisBody, vehicleRaycaster);
     chassisBody->setActivationState(DISABLE_DEACTIVATION);
     dynamicsWorld->addVehicle(raycastVehicle);

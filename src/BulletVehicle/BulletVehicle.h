@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-class InnerEdges;
+#include "BulletVehicle/TrackCollision.h"
 
-// The rigid-body world: one static BVH mesh of the level's colliding
-// triangles, and the snail as a raycast vehicle on four wheels. Physics has y up.
+// The rigid-body world: one static body on the level's BVH mesh (shared with
+// every other race of the level), and the snail as a raycast vehicle on four
+// wheels. Physics has y up.
 class BulletVehicle {
 public:
-    // triangles: three corners each, in physics axes; copied by buildWorld.
+    // track: the level's colliding triangles, kept for as long as this lives.
     // start: where the snail is put by resetVehicle, in physics axes.
-    BulletVehicle(const std::vector<btVector3>& triangles, const btVector3& start);
+    BulletVehicle(std::shared_ptr<const TrackCollision> track, const btVector3& start);
     virtual ~BulletVehicle();
     BulletVehicle(const BulletVehicle&) = delete;
     BulletVehicle& operator=(const BulletVehicle&) = delete;
@@ -31,7 +32,7 @@ public:
     float getWheelRadius() const { return wheelRadius; }
     float getWheelWidth() const { return wheelWidth; }
 
-    const std::vector<btVector3>& triangles;
+    std::shared_ptr<const TrackCollision> track;
     btVector3 start;
     float wheelRadius = 0.4f;
     float wheelWidth = 0.1f;
@@ -44,7 +45,7 @@ public:
     float contactProcessingThreshold = 1e18f;
     btDiscreteDynamicsWorld* dynamicsWorld = nullptr;
     btRigidBody* chassisBody = nullptr;
-    btTriangleMesh* trackMesh = nullptr;
+    const btTriangleMesh* trackMesh = nullptr;  // the track's, shared
     btAlignedObjectArray<btCollisionShape*> collisionShapes;
     btAxisSweep3* broadphase = nullptr;
     btCollisionDispatcher* dispatcher = nullptr;
@@ -53,7 +54,7 @@ public:
     btRaycastVehicle::btVehicleTuning vehicleTuning;
     btDefaultVehicleRaycaster* vehicleRaycaster = nullptr;
     btRaycastVehicle* raycastVehicle = nullptr;
-    std::unique_ptr<InnerEdges> trackEdges;  // which edges of the track mesh are inner ones
+    std::unique_ptr<SmoothContacts> trackContacts;  // the track body's contacts at inner edges
 
 private:
     void buildTrack();

@@ -73,7 +73,9 @@ Race::~Race() = default;
 void Race::buildRace(std::shared_ptr<const RaceLevel> level_)
 {
     level = std::move(level_);
-    vehicle = std::make_unique<BulletVehicle>(level->collisionTriangles, physicsFromScene(level->start));
+    auto collision = level->collision ? level->collision
+                                      : std::make_shared<const TrackCollision>(level->collisionTriangles);
+    vehicle = std::make_unique<BulletVehicle>(std::move(collision), physicsFromScene(level->start));
     vehicle->buildWorld();
     rescue.line = level->centreLine;
     lastPlayerPosition = level->start;

@@ -1,6 +1,7 @@
 #include "race/RaceLevel.h"
 #include <algorithm>
 #include <cstdio>
+#include "BulletVehicle/TrackCollision.h"
 #include "race/SceneAxes.h"
 
 namespace {
@@ -57,6 +58,7 @@ RaceLevel RaceLevelBuilder::finish()
         print.addAll(level.centreLine->points);
     }
     level.fingerprint = print.hash;
+    level.collision = std::make_shared<const TrackCollision>(level.collisionTriangles);
     return std::move(level);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <LinearMath/btVector3.h>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "scene/LevelFacts.h"
 #include "scene/ObjFile.h"
 
+class TrackCollision;
+
 // A level as the race needs it: what collides, where the snail starts, the
 // finish line and the gates, the centre line for rescues, and the fingerprint
 // that records and replays name. Nothing here needs a window.
@@ -18,6 +21,9 @@ struct RaceLevel {
     LevelFacts facts;
     Vec3 start{0.0f};  // the snail's placement in the scene
     std::vector<btVector3> collisionTriangles;  // three corners each, in physics axes
+    // Their BVH and inner edges, built once and shared by every race of the
+    // level; a race of a level without them builds its own.
+    std::shared_ptr<const TrackCollision> collision;
     std::optional<TrackLine> centreLine;         // none: no rescues
     uint64_t fingerprint = 0;
 };
@@ -41,6 +47,8 @@ public:
                    bool collides);
     void setStart(const Vec3& start) { level.start = start; }
     void setCentreLine(std::optional<TrackLine> line) { level.centreLine = std::move(line); }
+    // The level with its fingerprint and its shared collision mesh (whose
+    // inner edges are still being found on a thread of their own).
     RaceLevel finish();
 
 private:

@@ -2,55 +2,63 @@
 #include <chrono>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <utility>
-#include "server/BoardStore.h"
 
-// The boards as last read from the store, so that a crowd reading one board
+// What the boards were when last read, so that a crowd reading one board
 // costs one query a second instead of one per request. A lap this process
-// stores drops them at once; one stored by another process on the same
-// database shows when they are older than `longest`.
+// stores drops everything at once; one stored by another process on the
+// same database shows when the entries are older than `longest`.
+// Keys come from checked request values only (a served level, a count from
+// 1 to 100), so the map stays small.
+template <typename Key, typename Value>
 class BoardCache {
 public:
     using Clock = std::chrono::steady_clock;
     explicit BoardCache(Clock::duration longest = std::chrono::seconds(1)) : longest(longest) {}
 
-    // The board from the cache, or read through load and kept.
-    template <typename Load>
-    std::vector<BoardLap> board(const std::string& level, int limit, Load&& load)
+    // The value from the cache, or read through load and kept when keep(value) says so.
+    template <typename Load, typename Keep>
+    Value get(const Key& key, Load&& load, Keep&& keep)
     {
-        const auto key = std::make_pair(level, limit);
         uint64_t generationRead = 0;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            auto found = boards.find(key);
-            if (found != boards.end() && Clock::now() - found->second.readAt < longest)
-                return found->second.laps;
+            auto found = kept.find(key);
+            if (found != kept.end() && Clock::now() - found->second.readAt < longest)
+                return found->second.value;
             generationRead = generation;
         }
         const auto readAt = Clock::now();
-        std::vector<BoardLap> laps = load();
+        Value value = load();
+        if (!keep(value))
+            return value;
         std::lock_guard<std::mutex> lock(mutex);
         // A lap stored while this was read may be missing from it: not kept.
         if (generation == generationRead)
-            boards[key] = {laps, readAt};
-        return laps;
+            kept[key] = {value, readAt};
+        return value;
+    }
+
+    template <typename Load>
+    Value get(const Key& key, Load&& load)
+    {
+        return get(key, std::forward<Load>(load), [](const Value&) { return true; });
     }
 
     void forget()
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++generation;
-        boards.clear();
+        kept.clear();
     }
 
 private:
     struct Kept {
-        std::vector<BoardLap> laps;
+        Value value;
         Clock::time_point readAt;
     };
     const Clock::duration longest;
-    std::map<std::pair<std::string, int>, Kept> boards;  // bounded: levels x limits 1..100
+    std::map<Key, Kept> kept;
     uint64_t generation = 0;
     std::mutex mutex;
 };

@@ -142,6 +142,7 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     lap.date = now();
     const StoredOutcome stored = store.store(lap);
     boards.forget();
+    answers.forget();
     if (stored.kind == StoredOutcome::NameTaken)
         return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
     const int status = stored.kind == StoredOutcome::Inserted ? 201 : 200;
@@ -153,10 +154,15 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
 
 std::vector<BoardLap> Leaderboard::boardOf(const std::string& level, int limit)
 {
-    return boards.board(level, limit, [&] { return store.board(level, limit); });
+    return boards.get({level, limit}, [&] { return store.board(level, limit); });
 }
 
 HttpAnswer Leaderboard::levelsJson()
+{
+    return keptAnswer("strecken", [this] { return makeLevelsJson(); });
+}
+
+HttpAnswer Leaderboard::makeLevelsJson()
 {
     try {
         json levels = json::array();
@@ -186,11 +192,18 @@ HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::str
     const auto limit = count.empty() ? std::optional<int64_t>(10) : positiveNumber(count, 100);
     if (!limit)
         return refusal(400, "anzahl muss eine Zahl von 1 bis 100 sein");
+    return keptAnswer("bestenliste " + level->fingerprint + " " + std::to_string(*limit),
+                      [this, level, limit] { return makeBoardJson(*level, int(*limit)); });
+}
+
+HttpAnswer Leaderboard::makeBoardJson(const ServedLevel& level, int limit)
+{
+    const std::string& fingerprint = level.fingerprint;
     try {
         json rows = json::array();
         int64_t rank = 0;
         double previous = -1.0;
-        const auto laps = boardOf(fingerprint, int(*limit));
+        const auto laps = boardOf(fingerprint, limit);
         for (size_t i = 0; i < laps.size(); ++i) {
             if (laps[i].seconds != previous)  // equal times share a place
                 rank = int64_t(i) + 1;
@@ -198,7 +211,7 @@ HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::str
             rows.push_back({{"rang", rank}, {"name", laps[i].name}, {"zeit", laps[i].seconds},
                             {"zeit_text", lapTimeText(laps[i].seconds)}, {"datum", laps[i].date}, {"id", laps[i].id}});
         }
-        return jsonAnswer(200, {{"strecke", {{"name", level->name}, {"fingerabdruck", level->fingerprint}}},
+        return jsonAnswer(200, {{"strecke", {{"name", level.name}, {"fingerabdruck", level.fingerprint}}},
                                 {"bestenliste", rows}});
     } catch (const StoreError&) {
         return retryLater(503, storeSilent, 5);

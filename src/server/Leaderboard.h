@@ -48,14 +48,28 @@ public:
 
 private:
     const ServedLevel* levelNamed(const std::string& fingerprint) const;
+    HttpAnswer makeLevelsJson();
+    HttpAnswer makeBoardJson(const ServedLevel& level, int limit);
+    HttpAnswer makeFrontPage();
+    HttpAnswer makeLevelPage(const ServedLevel& level);
     HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest);
     std::vector<BoardLap> boardOf(const std::string& level, int limit);
+    // A board's answer as sent (JSON or page), made by make when it is not
+    // kept; only successful answers are kept.
+    template <typename Make>
+    HttpAnswer keptAnswer(const std::string& key, Make&& make)
+    {
+        return answers.get(key, std::forward<Make>(make), [](const HttpAnswer& answer) { return answer.status == 200; });
+    }
 
     BoardStore& store;
     const LapVerifier& verifier;
     SubmissionLimits limits;
     RateLimiter perKeyAndAddress;
-    BoardCache boards;
+    BoardCache<std::pair<std::string, int>, std::vector<BoardLap>> boards;
+    // The finished answers of the board routes: a read of a kept board costs
+    // a copy, not a JSON or HTML rendering. Dropped with the boards.
+    BoardCache<std::string, HttpAnswer> answers;
     VerificationQueue queue;
 };
 

@@ -74,6 +74,11 @@ HttpAnswer storeSilentPage()
 
 HttpAnswer Leaderboard::frontPage()
 {
+    return keptAnswer("/", [this] { return makeFrontPage(); });
+}
+
+HttpAnswer Leaderboard::makeFrontPage()
+{
     try {
         std::string html = pageStart("Kriechrennen: Bestenliste") + "<h1>Kriechrennen: Bestenliste</h1>\n";
         if (verifier.levels().empty())
@@ -94,11 +99,16 @@ HttpAnswer Leaderboard::levelPage(const std::string& fingerprint)
     if (!level)
         return htmlAnswer(404, pageStart("Unbekannte Strecke") +
                                    "<h1>Unbekannte Strecke</h1><p><a href=\"/\">Zur \xc3\x9c" "bersicht</a></p>" + pageEnd);
+    return keptAnswer("/strecke/" + level->fingerprint, [this, level] { return makeLevelPage(*level); });
+}
+
+HttpAnswer Leaderboard::makeLevelPage(const ServedLevel& level)
+{
     try {
-        std::string html = pageStart("Kriechrennen: " + level->name) + "<p><a href=\"/\">\xe2\x86\x90 Alle Strecken</a></p>\n<h1>" +
-                           htmlEscaped(level->name) + "</h1>\n<p><small>Fingerabdruck " + level->fingerprint +
+        std::string html = pageStart("Kriechrennen: " + level.name) + "<p><a href=\"/\">\xe2\x86\x90 Alle Strecken</a></p>\n<h1>" +
+                           htmlEscaped(level.name) + "</h1>\n<p><small>Fingerabdruck " + level.fingerprint +
                            "</small></p>\n";
-        html += boardTable(boardOf(level->fingerprint, 100));
+        html += boardTable(boardOf(level.fingerprint, 100));
         return htmlAnswer(200, html + pageEnd);
     } catch (const StoreError&) {
         return storeSilentPage();

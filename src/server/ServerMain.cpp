@@ -13,6 +13,11 @@
 namespace {
 constexpr int httpThreads = 96;
 constexpr size_t storeConnections = 16;
+// Connections the kernel completes before the server accepts them. Debian's
+// cpp-httplib listens with room for 5, built into the library: 64 readers
+// connecting at once while the accepting thread waited for a core lost
+// their handshakes and waited a second or three for the kernel to try again.
+constexpr int listenBacklog = 512;
 
 int fail(const std::string& message)
 {
@@ -81,6 +86,11 @@ int main(int argc, char** argv)
     limits.verificationThreads =
         options.verificationThreads > 0 ? options.verificationThreads : int(std::max(1u, std::thread::hardware_concurrency()));
     httplib::Server server;
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     std::thread signalWatcher = stopOnSignal(server);
     Leaderboard board(*store, verifier, limits);
     installRoutes(server, board, limits.largestBody, httpThreads);
@@ -95,6 +105,9 @@ int main(int argc, char** argv)
         signalWatcher.join();
         return fail("Kann nicht auf " + options.address + ":" + std::to_string(options.port) + " lauschen");
     }
+    // Listening again on a listening socket only sets its backlog (Linux).
+    if (listening != INVALID_SOCKET)
+        ::listen(listening, listenBacklog);
     std::cout << "Pr\xc3\xbc" "fung mit " << limits.verificationThreads << " Arbeitern\n";
     const bool ipv6 = options.address.find(':') != std::string::npos;
     std::cout << "Bestenliste lauscht auf http://" << (ipv6 ? "[" + options.address + "]" : options.address) << ":"

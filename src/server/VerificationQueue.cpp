@@ -1,4 +1,17 @@
 #include "server/VerificationQueue.h"
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// A verification drives a race for as long as the cores let it; a board
+// read needs a millisecond now. Behind the readers (Linux nices threads one
+// by one), the drives take what the reads leave, and a crowd of readers
+// never waits for a core behind them.
+constexpr int verificationNice = 5;
+
+void yieldToReaders() { setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), verificationNice); }
+}  // namespace
 
 VerificationQueue::VerificationQueue(const LapVerifier& lapVerifier, int threads, size_t queueCapacity)
     : verifier(lapVerifier), capacity(queueCapacity)
@@ -31,6 +44,7 @@ std::optional<std::future<LapProof>> VerificationQueue::submit(LapRecord record)
 
 void VerificationQueue::work()
 {
+    yieldToReaders();
     for (;;) {
         Job job;
         {

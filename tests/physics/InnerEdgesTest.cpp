@@ -80,7 +80,8 @@ TEST(InnerEdges, TheFirstStepFindsEveryEdgeAsBulletRecordsThemInPlace)
     ASSERT_GT(expected.size(), 10000);
 
     PhysicsFixture fixture;
-    InnerEdges edges(fixture.shape, fixture.body, fixture.world);
+    InnerEdges edges(fixture.shape);
+    SmoothContacts contacts(edges, fixture.body, fixture.world);
     EXPECT_TRUE(fixture.body.getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     fixture.world.stepSimulation(1.0f / 60.0f, 1, 1.0f / 60.0f);
     // A step that did not wait for the finder would see part of the map.
@@ -93,7 +94,8 @@ TEST(InnerEdges, GoneBeforeAnyStepItLeavesNothingPointingAtIt)
 {
     PhysicsFixture fixture;
     {
-        InnerEdges edges(fixture.shape, fixture.body, fixture.world);
+        InnerEdges edges(fixture.shape);
+        SmoothContacts contacts(edges, fixture.body, fixture.world);
     }
     // Gone before any step: neither the world nor the shape points at it.
     EXPECT_EQ(fixture.shape.getTriangleInfoMap(), nullptr);

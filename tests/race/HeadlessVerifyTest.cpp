@@ -6,7 +6,10 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include "BulletVehicle/BulletVehicle.h"
 #include "race/LoadRaceLevel.h"
+#include "race/Race.h"
 #include "race/RaceLevel.h"
 #include "replay/LapProof.h"
 #include "replay/RecordFile.h"
@@ -170,6 +173,34 @@ TEST_F(HeadlessRace, ARecordIsProvedOnlyAsItWasDriven)
         EXPECT_EQ(proof.proved, std::string(c.reason).empty()) << c.what;
         EXPECT_EQ(proof.reason.rfind(c.reason, 0), 0u) << c.what << ": " << proof.reason;
     }
+}
+
+// The server proves laps on several threads, every race of a level on the
+// level's one collision mesh: a race must not disturb another's contacts.
+TEST_F(HeadlessRace, RacesOfOneLevelOnSeveralThreadsAtOnceShareItsMeshAndDriveAsAlone)
+{
+    const LapRecord record = goldenRecord();
+    LapRecord otherInput = record;
+    otherInput.runInputs[28 + 1000] ^= 1 << 2;  // Left at tick 1000: the runs part there
+    const std::shared_ptr<const RaceLevel> level = loadRaceLevel(scene);
+    {
+        Race race(level);
+        EXPECT_EQ(race.vehicle->track, level->collision) << "the level's mesh, not a copy";
+    }
+    const LapProof aloneOther = proveRecord(*level, otherInput);
+    ASSERT_FALSE(aloneOther.proved);
+
+    const LapRecord* const records[] = {&record, &otherInput, &record};
+    LapProof proofs[3];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back([&, i] { proofs[i] = proveRecord(*level, *records[i]); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(proofs[0].proved) << proofs[0].reason;
+    EXPECT_EQ(proofs[1].reason, aloneOther.reason);
+    EXPECT_EQ(proofs[1].tick, aloneOther.tick);
+    EXPECT_TRUE(proofs[2].proved) << proofs[2].reason;
 }
 
 TEST_F(HeadlessRace, VerifyOfARecordFileRefusesAMovedPoseWithItsTick)
