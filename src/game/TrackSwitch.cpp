@@ -1,0 +1,31 @@
+#include "game/TrackSwitch.h"
+#include "game/Records.h"
+#include "game/World.h"
+
+namespace {
+
+// The player's settings that belong to the game, not to a track.
+struct CarriedOver {
+    bool soundOn = true;
+    bool showFps = false;
+    WorldBests worldBests;
+};
+
+}  // namespace
+
+std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::string& scenePath, bool useRecordFiles)
+{
+    CarriedOver carried;
+    if (old) {
+        saveRecordsAfterTicks(*old);
+        carried = {old->soundOn, old->showFps, std::move(old->worldBests)};
+        old.reset();
+    }
+    // Built for 4:3 as at the start; the caller fits it to the window.
+    auto world = std::make_unique<World>(scenePath, 4.0f / 3.0f);
+    startRecords(*world, scenePath, useRecordFiles);
+    world->soundOn = carried.soundOn;
+    world->showFps = carried.showFps;
+    world->worldBests = std::move(carried.worldBests);
+    return world;
+}
