@@ -16,6 +16,9 @@
 #include "window/FitToFramebuffer.h"
 #include "window/Fullscreen.h"
 #include "game/Records.h"
+#include "game/TickSource.h"
+#include "game/TrackChooserScreen.h"
+#include "game/TrackSwitch.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -27,6 +30,7 @@ int gMouseDeltaX = 0, gMouseDeltaY = 0;
 namespace {
 
 GLFWwindow* window = nullptr;
+bool useRecordFiles = true;  // --no-records turns them off for every track of the run
 
 const int windowWidth = 1024;
 const int windowHeight = 768;
@@ -68,6 +72,8 @@ void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
         fullscreen.toggle(window);
         return;
     }
+    if (gWorld && trackChooserKey(*gWorld, key, action))
+        return;
     onKey(typedKey(key, scancode), action);
 }
 
@@ -106,7 +112,10 @@ void setFixedGlState()
 
 bool quitRequested()
 {
-    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(keyThatTypes('Q')) ||
+    // Escape in the chooser goes back to the race; neither it nor Q quits from there.
+    const bool quitKey = escapeQuits(input().keyDown(GLFW_KEY_ESCAPE)) ||
+                         (!trackChooserOpen() && input().keyDown(keyThatTypes('Q')));
+    return !gRunning || quitKey ||
            (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
 }
 
@@ -153,7 +162,9 @@ bool initGame(const CommandLineOptions& options)
     const std::string& scenePath = options.scenePath;
     heap.release();
     gWorld = new World(scenePath, aspect);
-    startRecords(*gWorld, scenePath, !options.noRecords);
+    useRecordFiles = !options.noRecords;
+    startRecords(*gWorld, scenePath, useRecordFiles);
+    allowTrackChooser(options.replayPath.empty() && options.recordPath.empty());
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
@@ -177,6 +188,7 @@ void drawFrame()
     // renderFrame clears the window once the sun's map is drawn; a clear before
     // that would only be written over.
     renderFrame();
+    drawTrackChooser(*gWorld);
     glfwSwapBuffers(window);
     // GLFW 3 does not poll inside the swap; the key callback and the close
     // notice arrive here, between drawing and the update.
@@ -187,7 +199,7 @@ void stepFrame()
 {
     if (quitRequested())
         gRunning = false;
-    if (gWorld && gamepadPausePressed())
+    if (gWorld && gamepadPausePressed() && !trackChooserOpen())
         togglePause(*gWorld);
 
     const double now = input().time();
@@ -226,15 +238,46 @@ void stepFrame()
         rotation.z = static_cast<float>(-gMouseDeltaX) * turn;
     }
 
+    // The chooser's keys move no camera either.
+    if (trackChooserOpen())
+        move = rotation = Vec3(0.0f);
+
     gFrameTime = dt;
     updateWorld(move, rotation, dt);
-    if (gWorld)
+    if (gWorld) {
+        keepHudClearForChooser(*gWorld);
         updateAudio(*gWorld, dt);
+    }
+}
+
+bool switchTrack(const std::string& scenePath)
+{
+    forgetTrackChooser();  // its texts belong to the old world
+    std::unique_ptr<World> old(gWorld);
+    gWorld = nullptr;  // callbacks between here and the new world see none
+    try {
+        gWorld = switchedWorld(std::move(old), scenePath, useRecordFiles).release();
+    } catch (const char* message) {
+        std::cerr << message << std::endl;
+    } catch (const std::string& message) {
+        std::cerr << message << std::endl;
+    }
+    if (!gWorld) {
+        gRunning = false;
+        return false;
+    }
+    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
+    restartAudio();
+    restartKeyPressed = false;
+    std::cout << "Strecke: " << gWorld->facts.name << std::endl;
+    gLastTime = input().time();  // loading time does not count into the first frame
+    return true;
 }
 
 void shutdownGame()
 {
     stopAudio();
+    forgetTrackChooser();
     // The world releases GL objects, so it goes while the context still exists.
     delete gWorld;
     gWorld = nullptr;
