@@ -113,8 +113,10 @@ void setFixedGlState()
 bool quitRequested()
 {
     // Escape in the chooser goes back to the race; neither it nor Q quits from there.
-    const bool quitKey = escapeQuits(input().keyDown(GLFW_KEY_ESCAPE)) ||
-                         (!trackChooserOpen() && input().keyDown(keyThatTypes('Q')));
+    // Both are polled every frame: a press the chooser took must not wait in
+    // GLFW's sticky state and quit once it has closed.
+    const bool quitKey =
+        quitKeysQuit(input().keyDown(GLFW_KEY_ESCAPE), input().keyDown(keyThatTypes('Q')));
     return !gRunning || quitKey ||
            (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
 }

@@ -31,6 +31,7 @@ struct ChooserScreen {
     std::vector<HiddenText> hidden;
     std::optional<std::string> chosenTrack;
     bool escapeHeldFromChooser = false;
+    bool qHeldFromChooser = false;
 };
 
 ChooserScreen screen;
@@ -141,15 +142,25 @@ bool trackChooserKey(World& world, int key, int action)
     return true;
 }
 
-bool escapeQuits(bool escapeDown)
+namespace {
+
+// A quit key pressed for the chooser stays the chooser's until it is let go.
+bool quits(bool& heldFromChooser, bool down)
 {
-    if (screen.chooser)
-        return false;
-    if (screen.escapeHeldFromChooser) {
-        screen.escapeHeldFromChooser = escapeDown;
+    if (screen.chooser || heldFromChooser) {
+        heldFromChooser = down;
         return false;
     }
-    return escapeDown;
+    return down;
+}
+
+}  // namespace
+
+bool quitKeysQuit(bool escapeDown, bool qDown)
+{
+    const bool escape = quits(screen.escapeHeldFromChooser, escapeDown);
+    const bool q = quits(screen.qHeldFromChooser, qDown);
+    return escape || q;
 }
 
 void keepHudClearForChooser(World& world)
@@ -184,4 +195,5 @@ void forgetTrackChooser()
     screen.hidden.clear();
     close();
     screen.escapeHeldFromChooser = false;
+    screen.qHeldFromChooser = false;
 }

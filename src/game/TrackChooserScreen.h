@@ -17,9 +17,10 @@ bool trackChooserOpen();
 // when the chooser took it (Tab opens it; while open it takes every key).
 bool trackChooserKey(World& world, int key, int action);
 
-// Whether a held Escape quits: never while the chooser is open, nor while the
-// press that closed it is still held (the key is polled after the callback).
-bool escapeQuits(bool escapeDown);
+// Whether the quit keys, as polled this frame, quit: never while the chooser
+// is open, nor while a press it took (the Escape that closed it, a Q) is still
+// held or waits unpolled in GLFW's sticky state.
+bool quitKeysQuit(bool escapeDown, bool qDown);
 
 // After the frame update: the HUD texts the update wrote give way to the chooser.
 void keepHudClearForChooser(World& world);
