@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include <malloc.h>
 #include "audio/Audio.h"
 #include "game/CommandLine.h"
 #include "game/Input.h"
@@ -31,6 +32,9 @@ namespace {
 
 GLFWwindow* window = nullptr;
 bool useRecordFiles = true;  // --no-records turns them off for every track of the run
+// The driver lets go of the old level's last textures (the shadow map among
+// them) only once the new level's first frame has bound its own in their place.
+bool trimAfterNextFrame = false;
 
 const int windowWidth = 1024;
 const int windowHeight = 768;
@@ -192,6 +196,12 @@ void drawFrame()
     renderFrame();
     drawTrackChooser(*gWorld);
     glfwSwapBuffers(window);
+    if (trimAfterNextFrame) {
+        // What the driver freed goes back to the system, as the switch's own free did.
+        glFinish();
+        malloc_trim(0);
+        trimAfterNextFrame = false;
+    }
     // GLFW 3 does not poll inside the swap; the key callback and the close
     // notice arrive here, between drawing and the update.
     glfwPollEvents();
@@ -271,6 +281,7 @@ bool switchTrack(const std::string& scenePath)
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     restartAudio();
     restartKeyPressed = false;
+    trimAfterNextFrame = true;
     std::cout << "Strecke: " << gWorld->facts.name << std::endl;
     gLastTime = input().time();  // loading time does not count into the first frame
     return true;

@@ -1,4 +1,6 @@
 #include "game/TrackSwitch.h"
+#include <GL/glew.h>
+#include <malloc.h>
 #include "game/Records.h"
 #include "game/World.h"
 
@@ -20,6 +22,11 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
         saveRecordsAfterTicks(*old);
         carried = {old->soundOn, old->showFps, std::move(old->worldBests)};
         old.reset();
+        // The driver frees a deleted texture only once no queued drawing uses
+        // it, and the heap keeps what was freed (MemoryTuning): both give the
+        // old level's memory back before the new one asks for its own.
+        glFinish();
+        malloc_trim(0);
     }
     // Built for 4:3 as at the start; the caller fits it to the window.
     auto world = std::make_unique<World>(scenePath, 4.0f / 3.0f);
