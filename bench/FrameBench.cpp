@@ -25,6 +25,7 @@
 #include "Figures.h"
 #include "ModeFrames.h"
 #include "PixelFloor.h"
+#include "game/CommandLine.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "game/Input.h"
@@ -41,6 +42,7 @@
 #include "race/LoadRaceLevel.h"
 #include "race/Race.h"
 #include "replay/ReplayPlayer.h"
+#include "scene/TrackList.h"
 
 namespace {
 
@@ -76,12 +78,15 @@ double timed(const std::function<void()>& section)
 }
 
 // Child mode: the game's own start-up and first frame in a fresh process, with
-// or without the heap's warm-up. Writes the monotonic time at which the first
-// frame was swapped and finished, and the peak memory so far (kB), to fd.
-int startupChild(int fd, bool warmUpHeap)
+// or without the heap's warm-up, on the level of scenePath. Writes the
+// monotonic time at which the first frame was swapped and finished, and the
+// peak memory so far (kB), to fd.
+int startupChild(int fd, bool warmUpHeap, const std::string& scenePath)
 {
     gWarmUpHeap = warmUpHeap;
-    if (initGame())
+    CommandLineOptions options;
+    options.scenePath = scenePath;
+    if (initGame(options))
         return 1;
     drawFrame();
     glFinish();
@@ -111,34 +116,157 @@ struct StartupSamples {
     Samples coldPeak{"startup_peak_memory_without_heap_warm_up", {}};
 };
 
+// One start-up in a child process: true with the milliseconds to the first
+// frame and the peak memory by then (MB).
+bool startOnce(const std::string& scenePath, bool warm, double& ms, double& peakMb)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const long long start = monotonicNs();
+    ChildProcess child(selfPath(), {warm ? "--startup-child" : "--startup-child-cold", std::to_string(fds[1]), scenePath},
+                       fds[1]);
+    close(fds[1]);
+    char buffer[64] = {};
+    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    child.wait();
+    long long doneNs = 0;
+    long peakKb = 0;
+    if (n <= 0 || std::sscanf(buffer, "%lld %ld", &doneNs, &peakKb) != 2)
+        return false;
+    ms = static_cast<double>(doneNs - start) / 1e6;
+    peakMb = peakKb / 1024.0;
+    return true;
+}
+
 StartupSamples measureStartup(int starts)
 {
     StartupSamples samples;
     for (int i = 0; i < 2 * starts; ++i) {
         const bool warm = i % 2 == 0;
-        int fds[2];
-        if (pipe(fds) != 0) {
-            std::fprintf(stderr, "start-up run %d: no pipe\n", i + 1);
-            continue;
-        }
-        const long long start = monotonicNs();
-        ChildProcess child(selfPath(), {warm ? "--startup-child" : "--startup-child-cold", std::to_string(fds[1])},
-                           fds[1]);
-        close(fds[1]);
-        char buffer[64] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        child.wait();
-        long long doneNs = 0;
-        long peakKb = 0;
-        if (n <= 0 || std::sscanf(buffer, "%lld %ld", &doneNs, &peakKb) != 2) {
+        double ms = 0.0, peakMb = 0.0;
+        if (!startOnce("Scene/track1.scene", warm, ms, peakMb)) {
             std::fprintf(stderr, "start-up run %d drew no frame\n", i + 1);
             continue;
         }
-        (warm ? samples.warm : samples.cold).ms.push_back(static_cast<double>(doneNs - start) / 1e6);
-        (warm ? samples.warmPeak : samples.coldPeak).ms.push_back(peakKb / 1024.0);
+        (warm ? samples.warm : samples.cold).ms.push_back(ms);
+        (warm ? samples.warmPeak : samples.coldPeak).ms.push_back(peakMb);
     }
     return samples;
+}
+
+// Start-up and its peak memory on every other track, as the game starts
+// (heap warm-up on); track 1's are the figures above. The tracks take turns,
+// so that load from other processes falls on all of them alike.
+void measureTrackStartups(Figures& figures, int starts)
+{
+    std::vector<TrackEntry> tracks = listTracks();
+    tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [](const TrackEntry& t) { return t.file == "track1"; }),
+                 tracks.end());
+    std::vector<Samples> times, peaks;
+    for (const TrackEntry& track : tracks) {
+        times.push_back({"startup_to_first_frame_" + track.file, {}});
+        peaks.push_back({"startup_peak_memory_" + track.file, {}});
+    }
+    for (int i = 0; i < starts; ++i)
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            double ms = 0.0, peakMb = 0.0;
+            if (!startOnce(tracks[t].scenePath, true, ms, peakMb)) {
+                std::fprintf(stderr, "start-up on %s drew no frame\n", tracks[t].file.c_str());
+                continue;
+            }
+            times[t].ms.push_back(ms);
+            peaks[t].ms.push_back(peakMb);
+        }
+    for (size_t t = 0; t < tracks.size(); ++t) {
+        figures.add(times[t], size_t(starts));
+        figures.add(peaks[t], size_t(starts), "MB");
+    }
+}
+
+constexpr int trackSwitches = 10;
+
+// Child mode: the game started on track 1, then switched between tracks 1 and
+// 2 as the chooser switches, a frame drawn after each start and switch. Writes
+// one line per switch to fd: its number (0: the start), the resident memory
+// after its first frame (kB) and the switch's milliseconds up to that frame;
+// then the peak memory of the whole run.
+int switchChild(int fd)
+{
+    if (initGame())
+        return 1;
+    drawFrame();
+    glFinish();
+    std::string lines = "0 " + std::to_string(ownStatusKb("VmRSS")) + " 0\n";
+    for (int k = 1; k <= trackSwitches; ++k) {
+        const long long start = monotonicNs();
+        if (!switchTrack(k % 2 == 1 ? "Scene/track2.scene" : "Scene/track1.scene"))
+            return 1;
+        drawFrame();
+        glFinish();
+        lines += std::to_string(k) + " " + std::to_string(ownStatusKb("VmRSS")) + " " +
+                 std::to_string(msSince(start)) + "\n";
+    }
+    lines += "peak " + std::to_string(ownStatusKb("VmHWM")) + "\n";
+    const bool written = write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    close(fd);
+    shutdownGame();
+    return written ? 0 : 1;
+}
+
+// Ten switches back and forth in one run: the resident memory after the last
+// against that after the first (the goal: within 5 %), the peak, and what a
+// switch takes up to its first frame.
+void measureTrackSwitches(Figures& figures)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        figures.missing("switch_memory_growth", "no pipe");
+        return;
+    }
+    ChildProcess child(selfPath(), {"--switch-child", std::to_string(fds[1])}, fds[1]);
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(fds[0]);
+    child.wait();
+    std::istringstream in(text);
+    Samples switchTimes{"track_switch_to_first_frame", {}};
+    std::vector<double> residentMb;
+    double peakMb = 0.0, startMb = 0.0;
+    std::string first;
+    while (in >> first) {
+        if (first == "peak") {
+            long kb = 0;
+            in >> kb;
+            peakMb = kb / 1024.0;
+            continue;
+        }
+        long kb = 0;
+        double ms = 0.0;
+        in >> kb >> ms;
+        if (first == "0") {
+            startMb = kb / 1024.0;
+            continue;
+        }
+        residentMb.push_back(kb / 1024.0);
+        switchTimes.ms.push_back(ms);
+    }
+    if (int(residentMb.size()) != trackSwitches || peakMb <= 0.0) {
+        figures.missing("switch_memory_growth", "the switching game ended after " + std::to_string(residentMb.size()) +
+                                                    " of " + std::to_string(trackSwitches) + " switches");
+        return;
+    }
+    figures.add(switchTimes, size_t(trackSwitches));
+    figures.addValue("switch_memory_at_start", startMb, "MB");
+    figures.addValue("switch_memory_after_first", residentMb.front(), "MB");
+    figures.addValue("switch_memory_after_ten", residentMb.back(), "MB");
+    figures.addValue("switch_memory_highest_after_a_switch", *std::max_element(residentMb.begin(), residentMb.end()), "MB");
+    figures.addValue("switch_memory_growth", 100.0 * (residentMb.back() / residentMb.front() - 1.0), "%");
+    figures.addValue("switch_peak_memory", peakMb, "MB");
 }
 
 // Peak resident memory of the real game after it has drawn for a while.
@@ -421,10 +549,12 @@ Settings parseSettings(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0)
-        return startupChild(std::atoi(argv[2]), true);
-    if (argc == 3 && std::strcmp(argv[1], "--startup-child-cold") == 0)
-        return startupChild(std::atoi(argv[2]), false);
+    if (argc == 4 && std::strcmp(argv[1], "--startup-child") == 0)
+        return startupChild(std::atoi(argv[2]), true, argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--startup-child-cold") == 0)
+        return startupChild(std::atoi(argv[2]), false, argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--switch-child") == 0)
+        return switchChild(std::atoi(argv[2]));
     const Settings settings = parseSettings(argc, argv);
 
     Figures figures;
@@ -441,8 +571,11 @@ int main(int argc, char** argv)
         figures.addValue("startup_peak_memory_heap_warm_up_adds",
                          startup.warmPeak.median() - startup.coldPeak.median(), "MB");
     }
-    if (settings.starts > 0)
+    if (settings.starts > 0) {
+        measureTrackStartups(figures, settings.starts);
         measureGameMemory(figures);
+        measureTrackSwitches(figures);
+    }
 
     // The game's progress lines would drown the figures.
     std::ofstream devNull("/dev/null");

@@ -10,6 +10,7 @@
 #include "game/FramePacer.h"
 #include "game/Game.h"
 #include "game/StartUpGuard.h"
+#include "game/TrackChooserScreen.h"
 #include "game/World.h"
 #include "game/ReplaySession.h"
 #include "replay/TrackRecords.h"
@@ -46,12 +47,25 @@ void printLeaderboardLines(LeaderboardLink& link)
         std::cout << line << std::endl;
 }
 
-void playFrames(const CommandLineOptions& options)
+// A new record keeps the run that drove it as its proof: the run of this track since it began.
+void recordRunsFor(ReplaySession& replay)
+{
+    gWorld->records.runInputs = [&replay] {
+        const std::string bytes = replay.runSoFar(*gWorld);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+}
+
+void playFrames(const CommandLineOptions& options, ReplaySession& replay)
 {
     FramePacer pacer(options.fps);
     while (gRunning) {
         drawFrame();
         stepFrame();
+        if (const std::optional<std::string> track = takeChosenTrack(); track && switchTrack(*track)) {
+            replay.restartRun();
+            recordRunsFor(replay);
+        }
         if (stopSignal)
             gRunning = false;
         const double sleep = pacer.sleepAfterFrame(secondsNow());
@@ -135,12 +149,14 @@ int main(int argc, char** argv)
         shutdownGame();
         return 1;
     }
-    gWorld->records.runInputs = [&replay] {
-        const std::string bytes = replay.runSoFar(*gWorld);
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
-    };
-    playFrames(options);
+    recordRunsFor(replay);
+    playFrames(options, replay);
 
+    if (!gWorld) {
+        // A track chosen in the game could not be built; its reason is on standard error.
+        shutdownGame();
+        return 1;
+    }
     const int exitCode = replay.end(*gWorld, message);
     if (exitCode != 0 && !message.empty())
         std::cerr << message << std::endl;

@@ -25,4 +25,6 @@ void updateAudio(const World& world, double frameSeconds)
         sounds->play(mix);
 }
 
+void restartAudio() { cues = SoundCues(); }
+
 void stopAudio() { sounds.reset(); }

@@ -12,5 +12,7 @@ void startAudio(const std::string& folder = "Sounds");
 // Derives this frame's sound from the world and its change since the last frame.
 // Never waits: it only sets levels and starts sounds; the mixing runs elsewhere.
 void updateAudio(const World& world, double frameSeconds);
+// A new race in place of the last one: no hit, chime or turbo start from the jump between them.
+void restartAudio();
 // Stops every sound and closes the device.
 void stopAudio();

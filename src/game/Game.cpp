@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
+#include <malloc.h>
 #include "audio/Audio.h"
 #include "game/CommandLine.h"
 #include "game/Input.h"
@@ -17,6 +18,9 @@
 #include "window/Fullscreen.h"
 #include "game/Records.h"
 #include "game/LeaderboardInPlay.h"
+#include "game/TickSource.h"
+#include "game/TrackChooserScreen.h"
+#include "game/TrackSwitch.h"
 
 World* gWorld = nullptr;
 bool gRunning = true;
@@ -28,6 +32,11 @@ int gMouseDeltaX = 0, gMouseDeltaY = 0;
 namespace {
 
 GLFWwindow* window = nullptr;
+bool useRecordFiles = true;  // --no-records turns them off for every track of the run
+std::optional<LinkSettings> leaderboardSettings;  // every track of the run talks to the same board
+// The driver lets go of the old level's last textures (the shadow map among
+// them) only once the new level's first frame has bound its own in their place.
+bool trimAfterNextFrame = false;
 
 const int windowWidth = 1024;
 const int windowHeight = 768;
@@ -69,6 +78,8 @@ void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
         fullscreen.toggle(window);
         return;
     }
+    if (gWorld && trackChooserKey(*gWorld, key, action))
+        return;
     onKey(typedKey(key, scancode), action);
 }
 
@@ -107,7 +118,12 @@ void setFixedGlState()
 
 bool quitRequested()
 {
-    return !gRunning || input().keyDown(GLFW_KEY_ESCAPE) || input().keyDown(keyThatTypes('Q')) ||
+    // Escape in the chooser goes back to the race; neither it nor Q quits from there.
+    // Both are polled every frame: a press the chooser took must not wait in
+    // GLFW's sticky state and quit once it has closed.
+    const bool quitKey =
+        quitKeysQuit(input().keyDown(GLFW_KEY_ESCAPE), input().keyDown(keyThatTypes('Q')));
+    return !gRunning || quitKey ||
            (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
 }
 
@@ -154,9 +170,12 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
     const std::string& scenePath = options.scenePath;
     heap.release();
     gWorld = new World(scenePath, aspect);
-    startRecords(*gWorld, scenePath, !options.noRecords);
-    if (leaderboard)
-        startLeaderboard(*gWorld, *leaderboard);
+    useRecordFiles = !options.noRecords;
+    startRecords(*gWorld, scenePath, useRecordFiles);
+    leaderboardSettings = leaderboard;
+    if (leaderboardSettings)
+        startLeaderboard(*gWorld, *leaderboardSettings);
+    allowTrackChooser(options.replayPath.empty() && options.recordPath.empty());
     glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
@@ -180,7 +199,14 @@ void drawFrame()
     // renderFrame clears the window once the sun's map is drawn; a clear before
     // that would only be written over.
     renderFrame();
+    drawTrackChooser(*gWorld);
     glfwSwapBuffers(window);
+    if (trimAfterNextFrame) {
+        // What the driver freed goes back to the system, as the switch's own free did.
+        glFinish();
+        malloc_trim(0);
+        trimAfterNextFrame = false;
+    }
     // GLFW 3 does not poll inside the swap; the key callback and the close
     // notice arrive here, between drawing and the update.
     glfwPollEvents();
@@ -190,7 +216,7 @@ void stepFrame()
 {
     if (quitRequested())
         gRunning = false;
-    if (gWorld && gamepadPausePressed())
+    if (gWorld && gamepadPausePressed() && !trackChooserOpen())
         togglePause(*gWorld);
 
     const double now = input().time();
@@ -229,15 +255,49 @@ void stepFrame()
         rotation.z = static_cast<float>(-gMouseDeltaX) * turn;
     }
 
+    // The chooser's keys move no camera either.
+    if (trackChooserOpen())
+        move = rotation = Vec3(0.0f);
+
     gFrameTime = dt;
     updateWorld(move, rotation, dt);
-    if (gWorld)
+    if (gWorld) {
+        keepHudClearForChooser(*gWorld);
         updateAudio(*gWorld, dt);
+    }
+}
+
+bool switchTrack(const std::string& scenePath)
+{
+    forgetTrackChooser();  // its texts belong to the old world
+    std::unique_ptr<World> old(gWorld);
+    gWorld = nullptr;  // callbacks between here and the new world see none
+    try {
+        gWorld = switchedWorld(std::move(old), scenePath, useRecordFiles).release();
+    } catch (const char* message) {
+        std::cerr << message << std::endl;
+    } catch (const std::string& message) {
+        std::cerr << message << std::endl;
+    }
+    if (!gWorld) {
+        gRunning = false;
+        return false;
+    }
+    if (leaderboardSettings)
+        startLeaderboard(*gWorld, *leaderboardSettings);
+    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
+    restartAudio();
+    restartKeyPressed = false;
+    trimAfterNextFrame = true;
+    std::cout << "Strecke: " << gWorld->facts.name << std::endl;
+    gLastTime = input().time();  // loading time does not count into the first frame
+    return true;
 }
 
 void shutdownGame()
 {
     stopAudio();
+    forgetTrackChooser();
     // The world releases GL objects, so it goes while the context still exists.
     delete gWorld;
     gWorld = nullptr;

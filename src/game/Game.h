@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class World;
 
@@ -22,5 +23,9 @@ bool initGame();
 bool initGame(const CommandLineOptions& options, const std::optional<LinkSettings>& leaderboard = std::nullopt);
 void drawFrame();
 void stepFrame();
+// A fresh race on the level of scenePath in place of the one in play, freed
+// first (see TrackSwitch.h). False, with the reason on standard error, when the
+// new level cannot be built: the game then ends.
+bool switchTrack(const std::string& scenePath);
 // Closes the window and releases the world.
 void shutdownGame();

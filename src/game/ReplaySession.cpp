@@ -49,6 +49,13 @@ bool ReplaySession::begin(const Race& race, std::string& message)
     return true;
 }
 
+void ReplaySession::restartRun()
+{
+    setTickSource(nullptr);
+    recorder = std::make_unique<ReplayRecorder>(tickSource());
+    setTickSource(recorder.get());
+}
+
 std::string ReplaySession::runSoFar(const World& world) const
 {
     return recorder ? encodeReplay(recorder->snapshot(world)) : std::string();

@@ -28,6 +28,10 @@ public:
     // Reports how the replay ended or writes the recording; restores the
     // player's tick source. Returns the exit code.
     int end(const World& world, std::string& message);
+    // A new run from a fresh start (a track chosen in the game): the
+    // recording for a record's proof begins again. Only free play changes
+    // track, so there is no replay to follow.
+    void restartRun();
     // The replay of the run up to now, for a record to prove its time.
     std::string runSoFar(const World& world) const;
 

@@ -1,0 +1,65 @@
+#include "game/TrackChooserRows.h"
+#include <cstdint>
+#include <map>
+#include "game/World.h"
+#include "race/LoadRaceLevel.h"
+#include "race/RaceLevel.h"
+#include "replay/RecordFile.h"
+#include "replay/RecordsFolder.h"
+
+namespace {
+
+// A level's fingerprint means loading all its meshes; the files do not change
+// while the game runs, so each track is loaded once per run at most.
+std::optional<uint64_t> fingerprintOf(const std::string& scenePath)
+{
+    static std::map<std::string, uint64_t> known;
+    if (const auto found = known.find(scenePath); found != known.end())
+        return found->second;
+    try {
+        const uint64_t fingerprint = loadRaceLevel(scenePath)->fingerprint;
+        known[scenePath] = fingerprint;
+        return fingerprint;
+    } catch (const std::string&) {
+        return std::nullopt;
+    } catch (const char*) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> recordOnDisk(const std::string& scenePath, uint64_t fingerprint)
+{
+    const std::string folder = recordsFolder();
+    if (folder.empty())
+        return std::nullopt;
+    const RecordReadResult read = readRecordFile(folder + "/" + recordFileName(scenePath, fingerprint));
+    if (read.problem != RecordProblem::Ok)
+        return std::nullopt;
+    return read.record.lapSeconds;
+}
+
+}  // namespace
+
+std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const World& world)
+{
+    std::vector<ChooserRow> rows;
+    for (const TrackEntry& track : tracks) {
+        const bool inPlay = track.scenePath == world.ownedScenePath && world.level;
+        const std::optional<uint64_t> fingerprint = inPlay ? world.level->fingerprint : fingerprintOf(track.scenePath);
+        if (!fingerprint)
+            continue;
+        ChooserRow row;
+        row.name = track.name;
+        row.scenePath = track.scenePath;
+        if (world.records.store.enabled) {
+            if (inPlay && world.records.store.record)
+                row.ownSeconds = world.records.store.record->lapSeconds;
+            else if (!inPlay)
+                row.ownSeconds = recordOnDisk(track.scenePath, *fingerprint);
+        }
+        if (const auto best = world.worldBests.find(*fingerprint); best != world.worldBests.end())
+            row.worldBest = best->second;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

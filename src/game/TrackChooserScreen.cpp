@@ -1,0 +1,199 @@
+#include "game/TrackChooserScreen.h"
+#include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
+#include <GLFW/glfw3.h>
+#include <iostream>
+#include <memory>
+#include <vector>
+#include "drawables/Text.h"
+#include "game/HudTexts.h"
+#include "game/Pause.h"
+#include "game/TrackChooser.h"
+#include "game/TrackChooserRows.h"
+#include "game/World.h"
+#include "scene/TrackList.h"
+
+namespace {
+
+// Title, keys, column heads, the rows, the world record and its holder.
+constexpr size_t maxLines = 3 + chooserVisibleRows + 2;
+
+// A HUD text as it stood when the chooser hid it.
+struct HiddenText {
+    Text* text;
+    Vec3 position;
+    std::string shown;
+};
+
+struct ChooserScreen {
+    bool allowed = true;
+    std::optional<TrackChooser> chooser;
+    std::vector<std::unique_ptr<Text>> lines;
+    std::vector<HiddenText> hidden;
+    std::optional<std::string> chosenTrack;
+    bool escapeHeldFromChooser = false;
+    bool qHeldFromChooser = false;
+};
+
+ChooserScreen screen;
+
+// The chooser takes the status message's place in the middle, so its lines
+// carry that text's name: the window layout keeps them centred by it.
+const char* const lineName = hudTexts[MessageText].name;
+
+std::vector<Text*> hudTextsOf(World& world)
+{
+    std::vector<Text*> texts;
+    for (int k = 0; k < world.textCount; ++k)
+        texts.push_back(&world.text(k));
+    if (world.records.recordText)
+        texts.push_back(world.records.recordText.get());
+    return texts;
+}
+
+void makeLines(World& world)
+{
+    // Every text says on the console that it is built; nine such lines at each Tab say nothing.
+    std::streambuf* console = std::cout.rdbuf(nullptr);
+    try {
+        for (size_t i = 0; i < maxLines; ++i) {
+            auto text = std::make_unique<Text>(0.0f, 0.0f, lineName, "");
+            text->finish(world, world.programs[World::HudProgram].get());
+            screen.lines.push_back(std::move(text));
+        }
+    } catch (...) {
+        std::cout.rdbuf(console);
+        throw;
+    }
+    std::cout.rdbuf(console);
+    std::cout.clear();
+}
+
+void showLines()
+{
+    const std::vector<ChooserLine> lines = chooserLines(*screen.chooser);
+    for (size_t i = 0; i < screen.lines.size(); ++i) {
+        if (i < lines.size())
+            screen.lines[i]->setText(lines[i].x, lines[i].y, lines[i].text);
+        else
+            screen.lines[i]->setText(0.0f, 0.0f, "");
+    }
+}
+
+void open(World& world)
+{
+    // As the pause key pauses: the player's pause, which no window event ends.
+    world.paused = true;
+    world.pausedForWindow = false;
+    screen.chooser = openTrackChooser(chooserRows(listTracks(), world), world.ownedScenePath);
+    screen.hidden.clear();
+    for (Text* text : hudTextsOf(world))
+        screen.hidden.push_back({text, text->position, text->text});
+    makeLines(world);
+    showLines();
+    keepHudClearForChooser(world);
+}
+
+void close()
+{
+    screen.chooser.reset();
+    screen.lines.clear();
+}
+
+void closeBackToRace()
+{
+    // The texts the update writes every frame write themselves again; the lap texts only at a tick.
+    for (const HiddenText& hidden : screen.hidden)
+        hidden.text->setText(hidden.position.x, hidden.position.y, hidden.shown);
+    screen.hidden.clear();
+    close();
+}
+
+}  // namespace
+
+void allowTrackChooser(bool allowed) { screen.allowed = allowed; }
+
+bool trackChooserOpen() { return screen.chooser.has_value(); }
+
+bool trackChooserKey(World& world, int key, int action)
+{
+    if (!screen.chooser) {
+        if (key != GLFW_KEY_TAB || !screen.allowed)
+            return false;
+        if (action == GLFW_PRESS)
+            open(world);
+        return true;
+    }
+    if (action != GLFW_PRESS)
+        return true;
+    switch (chooserKey(*screen.chooser, key)) {
+    case ChooserAction::None:
+        showLines();
+        break;
+    case ChooserAction::Close:
+        screen.escapeHeldFromChooser = key == GLFW_KEY_ESCAPE;
+        closeBackToRace();
+        break;
+    case ChooserAction::Drive:
+        screen.chosenTrack = screen.chooser->rows[size_t(screen.chooser->chosen)].scenePath;
+        screen.hidden.clear();
+        close();
+        break;
+    }
+    return true;
+}
+
+namespace {
+
+// A quit key pressed for the chooser stays the chooser's until it is let go.
+bool quits(bool& heldFromChooser, bool down)
+{
+    if (screen.chooser || heldFromChooser) {
+        heldFromChooser = down;
+        return false;
+    }
+    return down;
+}
+
+}  // namespace
+
+bool quitKeysQuit(bool escapeDown, bool qDown)
+{
+    const bool escape = quits(screen.escapeHeldFromChooser, escapeDown);
+    const bool q = quits(screen.qHeldFromChooser, qDown);
+    return escape || q;
+}
+
+void keepHudClearForChooser(World& world)
+{
+    if (!screen.chooser)
+        return;
+    for (Text* text : hudTextsOf(world))
+        if (!text->text.empty())
+            text->setText(text->position.x, text->position.y, "");
+}
+
+void drawTrackChooser(World&)
+{
+    if (!screen.chooser)
+        return;
+    // Over everything drawn, as the other texts are.
+    glDisable(GL_DEPTH_TEST);
+    for (const auto& line : screen.lines)
+        line->render();
+    glEnable(GL_DEPTH_TEST);
+}
+
+std::optional<std::string> takeChosenTrack()
+{
+    std::optional<std::string> chosen;
+    chosen.swap(screen.chosenTrack);
+    return chosen;
+}
+
+void forgetTrackChooser()
+{
+    screen.hidden.clear();
+    close();
+    screen.escapeHeldFromChooser = false;
+    screen.qHeldFromChooser = false;
+}
