@@ -1,6 +1,6 @@
 #include "ModeFrames.h"
 #include "drawables/GraficObject.h"
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "game/World.h"
 
 namespace {

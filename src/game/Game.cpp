@@ -3,8 +3,9 @@
 #include <GLFW/glfw3.h>
 #include <iostream>
 #include "audio/Audio.h"
+#include "game/WorldSound.h"
 #include "game/CommandLine.h"
-#include "game/Input.h"
+#include "input/Input.h"
 #include "game/Keys.h"
 #include "game/Pause.h"
 #include "game/MemoryTuning.h"
@@ -12,8 +13,8 @@
 #include "input/Gamepads.h"
 #include "game/World.h"
 #include "input/KeyLayout.h"
-#include "render/RenderFrame.h"
-#include "window/FitToFramebuffer.h"
+#include "game/RenderFrame.h"
+#include "game/FitToFramebuffer.h"
 #include "window/Fullscreen.h"
 #include "game/Records.h"
 
@@ -161,7 +162,7 @@ bool initGame(const CommandLineOptions& options)
 
     glfwSetKeyCallback(window, keyCallback);
     loadGamepadMappings();
-    watchGamepads();
+    watchGamepads(showMessage);
     glfwSetWindowFocusCallback(window, focusCallback);
     glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
@@ -229,7 +230,7 @@ void stepFrame()
     gFrameTime = dt;
     updateWorld(move, rotation, dt);
     if (gWorld)
-        updateAudio(*gWorld, dt);
+        updateAudio(soundSnapshot(*gWorld), dt);
 }
 
 void shutdownGame()

@@ -3,7 +3,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Pause.h"
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "game/TickSource.h"
 #include "game/World.h"
 #include "game/Records.h"

@@ -7,7 +7,7 @@
 #include "game/FollowCamera.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "game/World.h"
 #include "game/Records.h"
 #include "race/Race.h"

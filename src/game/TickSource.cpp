@@ -1,6 +1,6 @@
 #include "game/TickSource.h"
 #include <GLFW/glfw3.h>
-#include "game/Input.h"
+#include "input/Input.h"
 #include "input/GamepadDrive.h"
 
 bool restartKeyPressed = false;

@@ -9,8 +9,9 @@
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 
-World::World(std::string scenePath, float aspect_) : aspect(aspect_), ownedScenePath(scenePath)
+World::World(std::string scenePath, float aspect_) : ownedScenePath(scenePath)
 {
+    aspect = aspect_;
     readFactsOfLevel(*this, scenePath);
     createRenderTargets(*this);
     loadShaderPrograms(*this);

@@ -1,6 +1,6 @@
 #include "gl/ShadowMapTarget.h"
 #include <iostream>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 
 ShadowMapTarget::ShadowMapTarget(float scale_) : scale(scale_)
 {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "gl/MipLevels.h"
 #include "gl/TgaImage.h"
 

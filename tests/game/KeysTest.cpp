@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "game/Keys.h"
 #include "game/TickSource.h"
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "game/WorldParts.h"
 
 namespace {

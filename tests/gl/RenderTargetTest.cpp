@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShadowMapTarget.h"
 #include "support/CaptureStreams.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "gl/MipLevels.h"
 #include "gl/TgaImage.h"
 #include "gl/Texture.h"

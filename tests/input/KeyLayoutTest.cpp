@@ -5,7 +5,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "game/WorldParts.h"
 #include "input/FakeLayout.h"
 #include "input/KeyLayout.h"

@@ -4,11 +4,11 @@
 #include <vector>
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "game/HudTexts.h"
 #include "gl/ShaderProgram.h"
 #include "render/FixtureWorldTest.h"
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 
 namespace {
 

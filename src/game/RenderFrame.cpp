@@ -1,4 +1,4 @@
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
@@ -7,8 +7,8 @@
 #include "drawables/Text.h"
 #include "game/Game.h"
 #include "game/HudTexts.h"
-#include "game/Input.h"
-#include "game/RenderOptions.h"
+#include "input/Input.h"
+#include "gl/RenderOptions.h"
 #include "game/World.h"
 #include "input/KeyLayout.h"
 #include "gl/MotionBlurTarget.h"
@@ -149,7 +149,7 @@ void renderFrame(World& world, double frameTime)
     if (boundingBoxes)
         drawBoundingBoxes(world);
     if (physicsDebug)
-        drawPhysicsDebug(world);
+        drawPhysicsDebug(world, world.vehicle.get());
     glEnable(GL_DEPTH_TEST);
 
     updateObjectCountText(world, drawnObjectCount);

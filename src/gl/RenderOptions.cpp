@@ -1,4 +1,4 @@
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 
 bool textureQualityNearest = false;
 int32_t mipmapMode = 2;
