@@ -28,8 +28,8 @@
 #include "game/FakeInput.h"
 #include "game/Game.h"
 #include "input/Input.h"
+#include "game/GameOptions.h"
 #include "game/MemoryTuning.h"
-#include "gl/RenderOptions.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
 #include "game/Update.h"
@@ -80,7 +80,7 @@ double timed(const std::function<void()>& section)
 // frame was swapped and finished, and the peak memory so far (kB), to fd.
 int startupChild(int fd, bool warmUpHeap)
 {
-    gWarmUpHeap = warmUpHeap;
+    gOptions.warmUpHeap = warmUpHeap;
     if (initGame())
         return 1;
     drawFrame();

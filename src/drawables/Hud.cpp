@@ -26,7 +26,7 @@ void Hud::render()
     if (program == nullptr || program->getProgramId() == 0)
         return;
     const GLuint id = program->getProgramId();
-    BoundForDraw bound(texture.get(), id);
+    BoundForDraw bound(texture.get(), id, *context->options);
     setHudUniforms(*this, id);
     drawVertexBlocks(id, vertexBuffer, drawCount,
                      {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}, {"color", VertexBlock::Colors}});

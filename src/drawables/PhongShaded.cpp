@@ -29,7 +29,7 @@ void PhongShaded::render()
     const Mat4& sunProjection = sun.getLightProjectionMatrix();
     const GLuint id = program->getProgramId();
 
-    BoundForDraw bound(texture.get(), id);
+    BoundForDraw bound(texture.get(), id, *context->options);
     // The lamp is always light 0 and the sun's position that of light 1;
     // only the sun's colour and shadow follow sunIndex.
     setUniform(id, "point_light_position", context->lights[0].position);

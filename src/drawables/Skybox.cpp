@@ -13,7 +13,7 @@ void Skybox::render()
     if (program == nullptr || program->getProgramId() == 0)
         return;
     const GLuint id = program->getProgramId();
-    BoundForDraw bound(texture.get(), id);
+    BoundForDraw bound(texture.get(), id, *context->options);
     // No model matrix: the sky mesh is written in world coordinates.
     setUniform(id, "perspective", context->camera->projection);
     setUniform(id, "view", context->camera->view);

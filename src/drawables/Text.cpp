@@ -82,7 +82,7 @@ void Text::render()
 {
     if (program != nullptr && program->getProgramId() != 0 && hasCharBuffers) {
         const GLuint id = program->getProgramId();
-        BoundForDraw bound(texture.get(), id);
+        BoundForDraw bound(texture.get(), id, *context->options);
         setHudUniforms(*this, id);
         for (unsigned char code : text) {
             drawVertexBlocks(id, charBuffers[code], drawCount,

@@ -6,7 +6,7 @@
 #include "game/Keys.h"
 #include "game/LapTiming.h"
 #include "race/RaceLevel.h"
-#include "gl/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/Tick.h"
 #include "game/World.h"
 #include "replay/GhostLap.h"
@@ -97,7 +97,7 @@ void drawGhost(World& world)
     RecordsInPlay& records = world.records;
     if (!records.ghost || !records.ghostOn || !records.ghostLap)
         return;
-    if (frustumCulling)
+    if (gOptions.render.frustumCulling)
         records.ghost->renderCulled();
     else
         records.ghost->render();

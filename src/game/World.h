@@ -82,5 +82,5 @@ public:
 protected:
     // An empty world with the start values and nothing loaded; tests derive
     // from World, make its objects by hand and run the construction steps.
-    World() = default;
+    World();
 };

@@ -137,7 +137,7 @@ void drawSunDepth(RenderScene& world, const SunView& sun, const std::vector<Texe
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
-    shadow.bindTexture();
+    shadow.bindTexture(*world.options);
     const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
     glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 #include "drawables/GraficObject.h"
-#include "gl/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FixtureWorldTest.h"

@@ -10,7 +10,7 @@
 #include "game/Game.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
-#include "gl/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "game/RenderFrame.h"
