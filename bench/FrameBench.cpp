@@ -28,9 +28,9 @@
 #include "game/CommandLine.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
-#include "game/Input.h"
+#include "input/Input.h"
+#include "game/GameOptions.h"
 #include "game/MemoryTuning.h"
-#include "game/RenderOptions.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
 #include "game/Update.h"
@@ -38,6 +38,7 @@
 #include "race/RaceLevel.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
+#include "game/RenderFrame.h"
 #include "replay/ReplayFile.h"
 #include "race/LoadRaceLevel.h"
 #include "race/Race.h"
@@ -83,7 +84,7 @@ double timed(const std::function<void()>& section)
 // peak memory so far (kB), to fd.
 int startupChild(int fd, bool warmUpHeap, const std::string& scenePath)
 {
-    gWarmUpHeap = warmUpHeap;
+    gOptions.warmUpHeap = warmUpHeap;
     CommandLineOptions options;
     options.scenePath = scenePath;
     if (initGame(options))

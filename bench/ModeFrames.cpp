@@ -1,16 +1,16 @@
 #include "ModeFrames.h"
 #include "drawables/GraficObject.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/World.h"
 
 namespace {
 
 const auto nothing = [](World&) {};
 
-void daylightOn(World&) { daylightCycle = true; }
-void daylightOff(World&) { daylightCycle = false; }
-void wireframeOn(World&) { wireframe = true; }
-void wireframeOff(World&) { wireframe = false; }
+void daylightOn(World&) { gOptions.render.daylightCycle = true; }
+void daylightOff(World&) { gOptions.render.daylightCycle = false; }
+void wireframeOn(World&) { gOptions.render.wireframe = true; }
+void wireframeOff(World&) { gOptions.render.wireframe = false; }
 // The follow camera turns from wherever the view points, so leaving the free
 // camera would keep the island view for every later mode: put it back.
 Mat4 followView{1.0f};

@@ -13,7 +13,7 @@
 #include <sstream>
 #include "FuzzInput.h"
 #include "audio/SoundCues.h"
-#include "audio/WorldSound.h"
+#include "game/WorldSound.h"
 #include "drawables/Ghost.h"
 #include "game/CommandLine.h"
 #include "game/Tick.h"

@@ -3,8 +3,9 @@
 #include <vector>
 #include "FuzzInput.h"
 #include "drawables/GraficObject.h"
-#include "game/Camera.h"
+#include "scene/Camera.h"
 #include "scene/Light.h"
+#include "drawables/SceneDrawables.h"
 #include "scene/SceneFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<Light> lights(file.lightCount);
         std::vector<std::unique_ptr<GraficObject>> drawables(file.sceneObjectCount);
         Vec4 ambient(0.0f);
-        file.read(camera, lights.data(), drawables, ambient);
+        readSceneDrawables(file, camera, lights.data(), drawables, ambient);
         for (const auto& drawable : drawables)
             if (!drawable)
                 abort();

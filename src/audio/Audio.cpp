@@ -3,7 +3,6 @@
 #include <memory>
 #include "audio/SoundCues.h"
 #include "audio/SoundSystem.h"
-#include "audio/WorldSound.h"
 
 namespace {
 
@@ -18,9 +17,9 @@ void startAudio(const std::string& folder)
     cues = SoundCues();
 }
 
-void updateAudio(const World& world, double frameSeconds)
+void updateAudio(const SoundSnapshot& now, double frameSeconds)
 {
-    const SoundMix mix = cues.next(soundSnapshot(world), frameSeconds);
+    const SoundMix mix = cues.next(now, frameSeconds);
     if (sounds)
         sounds->play(mix);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-class World;
+struct SoundSnapshot;
 
 // The game's sound, kept at the edge of the frame: opened once at start-up,
 // fed once per frame from the world's state, closed at shutdown. Without a
@@ -9,10 +9,10 @@ class World;
 
 // Reads the sounds from folder and opens the default device; problems go to std::cerr.
 void startAudio(const std::string& folder = "Sounds");
-// Derives this frame's sound from the world and its change since the last frame.
+// Derives this frame's sound from what the ticks reported and the world shows now.
 // Never waits: it only sets levels and starts sounds; the mixing runs elsewhere.
-void updateAudio(const World& world, double frameSeconds);
-// A new race in place of the last one: no hit, chime or turbo start from the jump between them.
+void updateAudio(const SoundSnapshot& now, double frameSeconds);
+// A new race in place of the last one: no chime or turbo start from the jump between them.
 void restartAudio();
 // Stops every sound and closes the device.
 void stopAudio();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -44,11 +45,11 @@ std::string reasonText(int code)
     }
 }
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, const uint8_t* data, size_t size)
 {
     size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -58,26 +59,51 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
+// errno after a call that failed; a write that wrote nothing may leave it 0.
+int failure() { return errno != 0 ? errno : EIO; }
+
 }  // namespace
+
+int writeFlushedFile(const std::string& temporary, const void* data, size_t size)
+{
+    FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.fd < 0)
+        return failure();
+    errno = 0;
+    const bool written = writeAll(file.fd, static_cast<const uint8_t*>(data), size) && ::fsync(file.fd) == 0;
+    const int writeErrno = failure();
+    // On the disk before the rename, or a power cut could leave a renamed empty file.
+    if (!file.close() || !written) {
+        const int code = written ? failure() : writeErrno;
+        ::unlink(temporary.c_str());
+        return code;
+    }
+    return 0;
+}
+
+int renameFlushed(const std::string& temporary, const std::string& path)
+{
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int code = failure();
+        ::unlink(temporary.c_str());
+        return code;
+    }
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+    return 0;
+}
 
 bool writeFileSafely(const std::string& path, const std::string& bytes, std::string& error)
 {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.fd < 0) {
-        error = reasonText(errno);
-        return false;
-    }
-    const bool written = writeAll(file.fd, bytes) && ::fsync(file.fd) == 0;
-    const int writeErrno = errno;
-    if (!file.close() || !written) {
-        error = reasonText(written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = reasonText(errno);
-        ::unlink(temporary.c_str());
+    int code = writeFlushedFile(temporary, bytes.data(), bytes.size());
+    if (code == 0)
+        code = renameFlushed(temporary, path);
+    if (code != 0) {
+        error = reasonText(code);
         return false;
     }
     return true;

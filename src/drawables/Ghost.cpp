@@ -8,10 +8,10 @@ Ghost::Ghost(const GraficObject& player, const Vec4& tint) : tint(tint)
     size = Vec3(1.0f);
 }
 
-void Ghost::finish(World& world_, ShaderProgram* program_)
+void Ghost::finish(DrawContext& context_, ShaderProgram* program_)
 {
     program = program_;
-    GraficObject::finish(world_, program_);
+    GraficObject::finish(context_, program_);
     material.color *= tint;
     glGenBuffers(1, &vertexBuffer);
     uploadVertexData(vertexBuffer);

@@ -17,7 +17,7 @@ public:
     // Takes the player's mesh and material names; finish loads them.
     explicit Ghost(const GraficObject& player, const Vec4& tint = ownTint);
 
-    void finish(World& world, ShaderProgram* program) override;
+    void finish(DrawContext& context, ShaderProgram* program) override;
     // Only the ghost's nearest surface is tinted, so the shell does not show
     // through its own body: depth first, then the colour blended over the scene.
     void render() override;

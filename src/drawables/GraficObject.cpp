@@ -3,7 +3,8 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
-#include "game/World.h"
+#include "drawables/DrawContext.h"
+#include "race/SceneAxes.h"
 #include "scene/MaterialFile.h"
 #include "scene/ObjFile.h"
 
@@ -14,9 +15,9 @@ GraficObject::~GraficObject()
         glDeleteBuffers(1, &vertexBuffer);
 }
 
-void GraficObject::finish(World& world_, ShaderProgram*)
+void GraficObject::finish(DrawContext& context_, ShaderProgram*)
 {
-    world = &world_;
+    context = &context_;
     std::cout << "Finishing Object: " << name << std::endl;
     Mat4 placement = glm::translate(Mat4(1.0f), position);
     placement = rotateDegrees(placement, rotation.z, Vec3(0.0f, 0.0f, 1.0f));
@@ -28,7 +29,7 @@ void GraficObject::finish(World& world_, ShaderProgram*)
     materialFile.read(material);
     const std::string diffuseMap = diffuseTexturePath(material);
     if (!diffuseMap.empty())
-        texture = world_.textures.get(diffuseMap);
+        texture = context_.textures.get(diffuseMap);
 
     ObjFile objFile("Objects/" + name + ".obj");
     vertexCount = objFile.vertexCount;
@@ -43,10 +44,10 @@ void GraficObject::finish(World& world_, ShaderProgram*)
     computeBoundingSphere();
 }
 
-void GraficObject::finishWithVertexBuffer(World& world_, ShaderProgram* program_)
+void GraficObject::finishWithVertexBuffer(DrawContext& context_, ShaderProgram* program_)
 {
     program = program_;
-    GraficObject::finish(world_, program_);
+    GraficObject::finish(context_, program_);
     glGenBuffers(1, &vertexBuffer);
     uploadVertexData(vertexBuffer);
     freeUploadedAttributes();
@@ -137,10 +138,9 @@ Vec3 GraficObject::worldCenter() const
 
 void GraficObject::addTrianglesTo(btTriangleMesh* mesh) const
 {
-    // Scene (x, y, z) is physics (x, z, -y): z up becomes y up.
     auto physicsPoint = [this](const Vec3& p) {
         const Vec4 q = modelMatrix * Vec4(p, 1.0f);
-        return btVector3(q.x / q.w, q.z / q.w, -q.y / q.w);
+        return physicsFromScene(Vec3(q) / q.w);
     };
     for (const ObjFace& face : faces) {
         const btVector3 a = physicsPoint(vertices.at(face[0] - 1));
@@ -152,7 +152,7 @@ void GraficObject::addTrianglesTo(btTriangleMesh* mesh) const
 
 bool GraficObject::isInViewFrustum() const
 {
-    const Camera& camera = *world->camera;
+    const Camera& camera = *context->camera;
     const float n = camera.near;
     const float f = camera.far;
     const float h = 2.0f * std::tan(glm::radians(camera.fov) / 2.0f) * n;

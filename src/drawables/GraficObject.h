@@ -8,8 +8,9 @@
 #include "scene/Material.h"
 #include "scene/ObjFile.h"
 #include "gl/Texture.h"
+#include "window/ScreenLayout.h"
 
-class World;
+struct DrawContext;
 class ShaderProgram;
 class btTriangleMesh;
 
@@ -27,7 +28,7 @@ public:
     GraficObject& operator=(const GraficObject&) = delete;
 
     // Reads material, texture and mesh, builds the model matrix and the bounding sphere.
-    virtual void finish(World& world, ShaderProgram* program);
+    virtual void finish(DrawContext& context, ShaderProgram* program);
     // The material file finish reads.
     virtual std::string materialPath() const { return "Materials/" + materialName + ".material"; }
     virtual void render() = 0;
@@ -53,7 +54,7 @@ public:
     void freeUploadedAttributes();
     void computeBoundingSphere();
     Vec3 worldCenter() const;
-    // Adds the triangles in physics axes: scene (x, y, z) becomes (x, z, -y).
+    // Adds the triangles in physics axes (physicsFromScene).
     void addTrianglesTo(btTriangleMesh* mesh) const;
     // The frustum test of renderCulled, without drawing.
     bool isInViewFrustum() const;
@@ -76,14 +77,15 @@ public:
     Material material;
     std::shared_ptr<Texture> texture;  // present when the material names a "td1" map; shared by its users
     ShaderProgram* program = nullptr;
-    World* world = nullptr;
+    DrawContext* context = nullptr;  // what finish was given: camera, lights, aspect
     GLuint vertexBuffer = 0;
     int32_t drawCount = 0;
     Vec3 boundCenter{0.0f};
     float boundRadius = 0.0f;
+    ScreenAnchor screenAnchor = ScreenAnchor::BottomRight;  // HUD pieces: the corner kept on a screen not 4:3
 
 protected:
     // The finish shared by PhongShaded, Skybox and Hud: store the program,
     // base finish, one buffer, upload.
-    void finishWithVertexBuffer(World& world, ShaderProgram* program);
+    void finishWithVertexBuffer(DrawContext& context, ShaderProgram* program);
 };

@@ -1,7 +1,7 @@
 #include "drawables/Hud.h"
 #include "drawables/HudDraw.h"
 #include "drawables/VertexBlocks.h"
-#include "game/World.h"
+#include "drawables/DrawContext.h"
 #include "gl/ShaderProgram.h"
 #include "window/ScreenLayout.h"
 
@@ -9,16 +9,16 @@ void setHudUniforms(const GraficObject& piece, GLuint program)
 {
     // No camera: the model matrix alone places the piece on the screen.
     setUniform(program, "model", piece.modelMatrix);
-    setUniform(program, "aspect_ratio", piece.world->aspect);
-    setUniform(program, "screenLayout", hudLayout(screenAnchorFor(piece.name), piece.world->aspect));
+    setUniform(program, "aspect_ratio", piece.context->aspect);
+    setUniform(program, "screenLayout", hudLayout(piece.screenAnchor, piece.context->aspect));
     setUniform(program, "texture_diff1", 1);
     setUniform(program, "textured", piece.texture ? 1 : 0);
     setUniform(program, "phong_attrib", piece.material.phongAttrib);
 }
 
-void Hud::finish(World& world_, ShaderProgram* program_)
+void Hud::finish(DrawContext& context_, ShaderProgram* program_)
 {
-    finishWithVertexBuffer(world_, program_);
+    finishWithVertexBuffer(context_, program_);
 }
 
 void Hud::render()
@@ -26,7 +26,7 @@ void Hud::render()
     if (program == nullptr || program->getProgramId() == 0)
         return;
     const GLuint id = program->getProgramId();
-    BoundForDraw bound(texture.get(), id);
+    BoundForDraw bound(texture.get(), id, *context->options);
     setHudUniforms(*this, id);
     drawVertexBlocks(id, vertexBuffer, drawCount,
                      {{"vertex", VertexBlock::Positions}, {"uvs", VertexBlock::Uvs}, {"color", VertexBlock::Colors}});

@@ -4,7 +4,7 @@
 // A flat piece of the speed and turbo gauge, placed in screen space by its model matrix.
 class Hud : public GraficObject {
 public:
-    void finish(World& world, ShaderProgram* program) override;
+    void finish(DrawContext& context, ShaderProgram* program) override;
     void render() override;
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
     void renderBlur() override;

@@ -1,6 +1,6 @@
 #include "drawables/PhongShaded.h"
 #include "drawables/VertexBlocks.h"
-#include "game/World.h"
+#include "drawables/DrawContext.h"
 #include "gl/ShaderProgram.h"
 
 namespace {
@@ -13,9 +13,9 @@ Mat4 biasMatrix()
 
 }  // namespace
 
-void PhongShaded::finish(World& world_, ShaderProgram* program_)
+void PhongShaded::finish(DrawContext& context_, ShaderProgram* program_)
 {
-    finishWithVertexBuffer(world_, program_);
+    finishWithVertexBuffer(context_, program_);
 }
 
 void PhongShaded::render()
@@ -23,22 +23,22 @@ void PhongShaded::render()
     // A program that failed to build draws nothing (and raises no GL error).
     if (program == nullptr || program->getProgramId() == 0)
         return;
-    const Light& sun = world->lights[world->sunIndex];
+    const Light& sun = context->lights[context->sunIndex];
     // Read first: a throw then leaves nothing bound behind.
     const Mat4& sunView = sun.getLightMatrix();
     const Mat4& sunProjection = sun.getLightProjectionMatrix();
     const GLuint id = program->getProgramId();
 
-    BoundForDraw bound(texture.get(), id);
+    BoundForDraw bound(texture.get(), id, *context->options);
     // The lamp is always light 0 and the sun's position that of light 1;
     // only the sun's colour and shadow follow sunIndex.
-    setUniform(id, "point_light_position", world->lights[0].position);
-    setUniform(id, "direct_light_position", world->lights[1].position);
-    setUniform(id, "point_light_color", world->lights[0].color);
+    setUniform(id, "point_light_position", context->lights[0].position);
+    setUniform(id, "direct_light_position", context->lights[1].position);
+    setUniform(id, "point_light_color", context->lights[0].color);
     setUniform(id, "direct_light_color", sun.color);
-    setUniform(id, "ambient_light_color", world->ambientColor);
-    setUniform(id, "perspective", world->camera->projection);
-    setUniform(id, "view", world->camera->view);
+    setUniform(id, "ambient_light_color", context->ambientColor);
+    setUniform(id, "perspective", context->camera->projection);
+    setUniform(id, "view", context->camera->view);
     setUniform(id, "model", modelMatrix);
     setUniform(id, "shadowMapTextureMatrix", biasMatrix() * sunProjection * sunView);
     setUniform(id, "phong_attrib", material.phongAttrib);

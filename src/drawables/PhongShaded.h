@@ -6,7 +6,7 @@
 // A lit, textured, shadowed scene mesh; the only kind that casts shadows.
 class PhongShaded : public GraficObject {
 public:
-    void finish(World& world, ShaderProgram* program) override;
+    void finish(DrawContext& context, ShaderProgram* program) override;
     void render() override;
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
     // Only these runs of the mesh's vertices, for a small part of the map.

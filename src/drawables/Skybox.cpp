@@ -1,11 +1,11 @@
 #include "drawables/Skybox.h"
 #include "drawables/VertexBlocks.h"
-#include "game/World.h"
+#include "drawables/DrawContext.h"
 #include "gl/ShaderProgram.h"
 
-void Skybox::finish(World& world_, ShaderProgram* program_)
+void Skybox::finish(DrawContext& context_, ShaderProgram* program_)
 {
-    finishWithVertexBuffer(world_, program_);
+    finishWithVertexBuffer(context_, program_);
 }
 
 void Skybox::render()
@@ -13,10 +13,10 @@ void Skybox::render()
     if (program == nullptr || program->getProgramId() == 0)
         return;
     const GLuint id = program->getProgramId();
-    BoundForDraw bound(texture.get(), id);
+    BoundForDraw bound(texture.get(), id, *context->options);
     // No model matrix: the sky mesh is written in world coordinates.
-    setUniform(id, "perspective", world->camera->projection);
-    setUniform(id, "view", world->camera->view);
+    setUniform(id, "perspective", context->camera->projection);
+    setUniform(id, "view", context->camera->view);
     setUniform(id, "light", Vec4(skyLight));
     setUniform(id, "texture_diff1", 1);
     setUniform(id, "textured", texture ? 1 : 0);

@@ -4,7 +4,7 @@
 // The sky mesh in world coordinates, dimmed by skyLight; never culled.
 class Skybox : public GraficObject {
 public:
-    void finish(World& world, ShaderProgram* program) override;
+    void finish(DrawContext& context, ShaderProgram* program) override;
     void render() override;
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;
     void renderBlur() override;

@@ -2,7 +2,7 @@
 #include <iostream>
 #include "drawables/HudDraw.h"
 #include "drawables/VertexBlocks.h"
-#include "game/World.h"
+#include "drawables/DrawContext.h"
 #include "gl/ShaderProgram.h"
 
 namespace {
@@ -26,7 +26,7 @@ Text::~Text()
         glDeleteBuffers(static_cast<GLsizei>(charBuffers.size()), charBuffers.data());
 }
 
-void Text::finish(World& world_, ShaderProgram* program_)
+void Text::finish(DrawContext& context_, ShaderProgram* program_)
 {
     std::cout << "finish build: " << name << std::endl;
     program = program_;
@@ -37,7 +37,7 @@ void Text::finish(World& world_, ShaderProgram* program_)
     name = sharedMesh;
     materialName = sharedMesh;
     try {
-        GraficObject::finish(world_, program_);
+        GraficObject::finish(context_, program_);
     } catch (...) {
         name = ownName;
         throw;
@@ -45,7 +45,7 @@ void Text::finish(World& world_, ShaderProgram* program_)
     name = ownName;
     // Every text draws the same mesh and material, so the first text's glyph
     // buffers serve them all; each still says it made them, as it always did.
-    if (const std::shared_ptr<GlyphBuffers> shared = world_.glyphBuffers.lock()) {
+    if (const std::shared_ptr<GlyphBuffers> shared = context_.glyphBuffers.lock()) {
         std::cout << "make char vbo: " << name << std::endl;
         glyphs = shared;
         charBuffers = shared->ids;
@@ -57,7 +57,7 @@ void Text::finish(World& world_, ShaderProgram* program_)
     }
     makeCharBuffers();
     glyphs = std::make_shared<GlyphBuffers>(charBuffers);
-    world_.glyphBuffers = glyphs;
+    context_.glyphBuffers = glyphs;
 }
 
 void Text::makeCharBuffers()
@@ -82,7 +82,7 @@ void Text::render()
 {
     if (program != nullptr && program->getProgramId() != 0 && hasCharBuffers) {
         const GLuint id = program->getProgramId();
-        BoundForDraw bound(texture.get(), id);
+        BoundForDraw bound(texture.get(), id, *context->options);
         setHudUniforms(*this, id);
         for (unsigned char code : text) {
             drawVertexBlocks(id, charBuffers[code], drawCount,

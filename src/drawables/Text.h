@@ -18,7 +18,7 @@ public:
     Text(float x, float y, const std::string& name, const std::string& text);
     ~Text() override;
 
-    void finish(World& world, ShaderProgram* program) override;
+    void finish(DrawContext& context, ShaderProgram* program) override;
     std::string materialPath() const override { return "Materials/" + std::string(sharedMesh) + ".material"; }
     void render() override;
     void renderDepth(ShaderProgram* program, const Mat4& lightView, const Mat4& lightProjection) override;

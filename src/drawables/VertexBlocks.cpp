@@ -69,10 +69,10 @@ void setUniform(GLuint program, const char* name, int value)
     glUniform1i(glGetUniformLocation(program, name), value);
 }
 
-BoundForDraw::BoundForDraw(Texture* texture_, GLuint program) : texture(texture_)
+BoundForDraw::BoundForDraw(Texture* texture_, GLuint program, const RenderOptions& options) : texture(texture_)
 {
     if (texture)
-        texture->bind();
+        texture->bind(options);
     glUseProgram(program);
 }
 

@@ -5,6 +5,7 @@
 #include "Math.h"
 
 class Texture;
+struct RenderOptions;
 
 // The four blocks of a drawable's vertex buffer, in buffer order.
 enum class VertexBlock { Positions, Uvs, Normals, Colors };
@@ -36,10 +37,11 @@ void setUniform(GLuint program, const char* name, float value);
 void setUniform(GLuint program, const char* name, int value);
 
 // Keeps a drawable's texture (when it has one) and its program bound for one
-// draw: texture first, then the program; released in the opposite order.
+// draw: texture first (filtered as options say), then the program; released
+// in the opposite order.
 class BoundForDraw {
 public:
-    BoundForDraw(Texture* texture, GLuint program);
+    BoundForDraw(Texture* texture, GLuint program, const RenderOptions& options);
     ~BoundForDraw();
     BoundForDraw(const BoundForDraw&) = delete;
     BoundForDraw& operator=(const BoundForDraw&) = delete;

@@ -4,8 +4,9 @@
 #include <iostream>
 #include <malloc.h>
 #include "audio/Audio.h"
+#include "game/WorldSound.h"
 #include "game/CommandLine.h"
-#include "game/Input.h"
+#include "input/Input.h"
 #include "game/Keys.h"
 #include "game/Pause.h"
 #include "game/MemoryTuning.h"
@@ -13,8 +14,8 @@
 #include "input/Gamepads.h"
 #include "game/World.h"
 #include "input/KeyLayout.h"
-#include "render/RenderFrame.h"
-#include "window/FitToFramebuffer.h"
+#include "game/RenderFrame.h"
+#include "game/FitToFramebuffer.h"
 #include "window/Fullscreen.h"
 #include "game/Records.h"
 #include "game/LeaderboardInPlay.h"
@@ -183,7 +184,7 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
 
     glfwSetKeyCallback(window, keyCallback);
     loadGamepadMappings();
-    watchGamepads();
+    watchGamepads(showMessage);
     glfwSetWindowFocusCallback(window, focusCallback);
     glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
@@ -263,7 +264,7 @@ void stepFrame()
     updateWorld(move, rotation, dt);
     if (gWorld) {
         keepHudClearForChooser(*gWorld);
-        updateAudio(*gWorld, dt);
+        updateAudio(soundSnapshot(*gWorld), dt);
     }
 }
 
@@ -287,7 +288,7 @@ bool switchTrack(const std::string& scenePath)
         startLeaderboard(*gWorld, *leaderboardSettings);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
     restartAudio();
-    restartKeyPressed = false;
+    gOptions.restartKeyPressed = false;
     trimAfterNextFrame = true;
     std::cout << "Strecke: " << gWorld->facts.name << std::endl;
     gLastTime = input().time();  // loading time does not count into the first frame

@@ -3,6 +3,14 @@
 #include "drawables/Text.h"
 #include "game/World.h"
 
+ScreenAnchor screenAnchorFor(const std::string& name)
+{
+    for (const HudTextEntry& text : hudTexts)
+        if (name == text.name)
+            return text.anchor;
+    return ScreenAnchor::BottomRight;
+}
+
 Vec2 hudTextPlace(HudTextIndex index, const std::string& text)
 {
     const HudTextEntry& entry = hudTexts[index];

@@ -53,6 +53,12 @@ constexpr bool hudTextsInIndexOrder()
 static_assert(hudTextsInIndexOrder(), "the HUD text table lists the texts by index");
 static_assert(std::size(hudTexts) > size_t(hudTextCount), "the world's texts come first");
 
+// The corner a HUD piece belongs to, by its name: each HUD text as its row in
+// the text table says (the lap texts top right, the FPS and object-count texts
+// top left, the status message in the centre, the record bottom left), the
+// gauges (and any other HUD piece) bottom right.
+ScreenAnchor screenAnchorFor(const std::string& name);
+
 // Where a text showing `text` starts (its left end, the middle of its line):
 // its place in the table; the status message centred; the object count, once
 // written, below the FPS text. A text that would run past the right edge (the lap count from

@@ -3,7 +3,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Pause.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/TickSource.h"
 #include "game/World.h"
 #include "game/Records.h"
@@ -27,15 +27,15 @@ bool* worldFlag(bool World::*field)
 const ToggleKey toggleKeys[] = {
     {'C', [] { return worldFlag(&World::freeCamera); }, "", ""},
     {GLFW_KEY_F2, [] { return worldFlag(&World::showFps); }, "", ""},
-    {GLFW_KEY_F3, [] { return &wireframe; }, "", ""},
-    {GLFW_KEY_F4, [] { return &textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
-    {GLFW_KEY_F8, [] { return &frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
-    {GLFW_KEY_F9, [] { return &alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
-    {'V', [] { return &physicsDebug; }, "", ""},
-    {'B', [] { return &boundingBoxes; }, "", ""},
-    {'O', [] { return &showObjectCount; }, "", ""},
-    {'L', [] { return &daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
-    {'M', [] { return &snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {GLFW_KEY_F3, [] { return &gOptions.render.wireframe; }, "", ""},
+    {GLFW_KEY_F4, [] { return &gOptions.render.textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, [] { return &gOptions.render.frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
+    {GLFW_KEY_F9, [] { return &gOptions.render.alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
+    {'V', [] { return &gOptions.render.physicsDebug; }, "", ""},
+    {'B', [] { return &gOptions.render.boundingBoxes; }, "", ""},
+    {'O', [] { return &gOptions.render.showObjectCount; }, "", ""},
+    {'L', [] { return &gOptions.render.daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', [] { return &gOptions.render.snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
     {'T', [] { return worldFlag(&World::soundOn); }, "Ton AN", "Ton AUS"},
 };
 
@@ -56,8 +56,9 @@ void toggle(const ToggleKey& entry)
 
 void cycleMipmapMode()
 {
-    mipmapMode = mipmapMode >= 2 ? 0 : mipmapMode + 1;
-    showMessage(mipmapTexts[mipmapMode], statusSeconds);
+    int32_t& mode = gOptions.render.mipmapMode;
+    mode = mode >= 2 ? 0 : mode + 1;
+    showMessage(mipmapTexts[mode], statusSeconds);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ void onKey(int key, int action)
     }
     if (key == 'R') {
         // Taken by the next tick, so that a replay records it.
-        restartKeyPressed = true;
+        gOptions.restartKeyPressed = true;
         return;
     }
     for (const ToggleKey& entry : toggleKeys) {

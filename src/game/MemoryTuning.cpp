@@ -1,4 +1,5 @@
 #include "game/MemoryTuning.h"
+#include "game/GameOptions.h"
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -28,7 +29,7 @@ HeapWarmUp::HeapWarmUp()
 #if defined(__SANITIZE_ADDRESS__)
     return;  // the sanitizer's allocator ignores these settings and would poison the whole block
 #endif
-    if (!gWarmUpHeap)
+    if (!gOptions.warmUpHeap)
         return;
     // Large blocks from the heap, not from separate mappings the advice below
     // would not reach, and the heap is not trimmed back after a free.

@@ -11,10 +11,9 @@
 // touches the part the shadow map will take on a second core while the first
 // one opens the window. release() (or the destructor) waits for that and hands
 // the memory to the allocator; call it before the world is built. With
-// gWarmUpHeap false it leaves the allocator as it is.
+// gOptions.warmUpHeap false it leaves the allocator as it is.
 // The game always warms up; the benchmark switches it off to show what it
 // still gains (scripts/bench.sh: start-up and peak memory with and without).
-inline bool gWarmUpHeap = true;
 
 class HeapWarmUp {
 public:

@@ -6,7 +6,7 @@
 #include "game/Keys.h"
 #include "game/LapTiming.h"
 #include "race/RaceLevel.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/Tick.h"
 #include "game/World.h"
 #include "replay/GhostLap.h"
@@ -59,6 +59,7 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     records.ghost->finish(world, world.programs[World::Phong].get());
     const HudTextEntry& entry = hudTexts[RecordText];
     records.recordText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
+    records.recordText->screenAnchor = entry.anchor;
     records.recordText->finish(world, world.programs[World::HudProgram].get());
     openRecords(records, scenePath, world.level->fingerprint, useRecordFiles);
     records.ghostOn = records.ghostLap.has_value();
@@ -140,7 +141,7 @@ void drawGhost(World& world)
     Ghost* ghost = shownGhost(world.records);
     if (!ghost)
         return;
-    if (frustumCulling)
+    if (gOptions.render.frustumCulling)
         ghost->renderCulled();
     else
         ghost->render();

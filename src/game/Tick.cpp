@@ -7,7 +7,7 @@
 #include "game/FollowCamera.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/World.h"
 #include "game/Records.h"
 #include "race/Race.h"
@@ -29,7 +29,7 @@ void placePlayerModel(World& world, const ChassisPose& pose, float speed)
     GraficObject& player = world.drawable(world.playerIndex);
     player.resetModelMatrix();
     player.applyTransform(pose.modelPosition, unitScale, pose.orientation);
-    if (!snailDeform)
+    if (!gOptions.render.snailDeform)
         return;
     // Lean the shell back with speed: shift along the model's y by its height.
     Mat4 shear(1.0f);
@@ -139,7 +139,7 @@ TickReport tickWorld(World& world, const TickInput& in)
         showMessage("Rettung!", rescueMessageSeconds);
 
     const Vec3& playerPosition = world.lastPlayerPosition;
-    if (daylightCycle)
+    if (gOptions.render.daylightCycle)
         runDaylightCycle(world, playerPosition);
     else
         restoreDaylight(world);

@@ -1,9 +1,8 @@
 #include "game/TickSource.h"
 #include <GLFW/glfw3.h>
-#include "game/Input.h"
+#include "input/Input.h"
+#include "game/GameOptions.h"
 #include "input/GamepadDrive.h"
-
-bool restartKeyPressed = false;
 
 namespace {
 
@@ -32,8 +31,10 @@ TickInput samplePlayerInput()
     in.brake = keys.keyDown(GLFW_KEY_SPACE);
     in.turbo = keys.keyDown(GLFW_KEY_LEFT_CONTROL);
     in.rescue = keys.keyDown(GLFW_KEY_BACKSPACE);  // held; a rescue comes once per press
-    in.restart = restartKeyPressed;
-    restartKeyPressed = false;
+    // Set by the R key; the next sampled tick takes (and clears) it, so a short
+    // press between two ticks is not lost and a held key restarts only once.
+    in.restart = gOptions.restartKeyPressed;
+    gOptions.restartKeyPressed = false;
     GLFWgamepadstate pad;
     const bool padConnected = keys.gamepad(pad);
     return gamepadControls().merge(in, padConnected ? &pad : nullptr);

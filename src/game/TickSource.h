@@ -6,9 +6,6 @@ TickSource& tickSource();
 // Installs a source (null restores the player). The caller keeps ownership.
 void setTickSource(TickSource* source);
 
-// The player at the keyboard, read through the input seam.
+// The player at the keyboard, read through the input seam, and the restart
+// the R key latched since the last tick (GameOptions::restartKeyPressed).
 TickInput samplePlayerInput();
-
-// Set by the R key; the next sampled tick takes (and clears) it, so a short
-// press between two ticks is not lost and a held key restarts only once.
-extern bool restartKeyPressed;

@@ -8,7 +8,7 @@
 #include "drawables/Text.h"
 #include "game/Game.h"
 #include "game/HudTexts.h"
-#include "game/Input.h"
+#include "input/Input.h"
 #include "game/Tick.h"
 #include "game/TickSource.h"
 #include "game/Pause.h"

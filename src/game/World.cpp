@@ -4,13 +4,18 @@
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
+#include "game/GameOptions.h"
 #include "game/WorldConstruction.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 
-World::World(std::string scenePath, float aspect_) : aspect(aspect_), ownedScenePath(scenePath)
+World::World() { options = &gOptions.render; }
+
+World::World(std::string scenePath, float aspect_) : ownedScenePath(scenePath)
 {
+    aspect = aspect_;
+    options = &gOptions.render;
     readFactsOfLevel(*this, scenePath);
     createRenderTargets(*this);
     loadShaderPrograms(*this);

@@ -13,6 +13,7 @@
 #include "race/RaceLevel.h"
 #include "rescue/TrackLineFile.h"
 #include "scene/LevelFacts.h"
+#include "drawables/SceneDrawables.h"
 #include "scene/SceneFile.h"
 
 namespace {
@@ -84,7 +85,7 @@ void readScene(World& world, const std::string& scenePath)
     world.ownedCamera = std::make_unique<Camera>();
     world.ownedLights.resize(world.lightCount);
     world.drawables.resize(world.drawableCount);
-    scene.read(*world.ownedCamera, world.ownedLights.data(), world.drawables, world.baseAmbientColor);
+    readSceneDrawables(scene, *world.ownedCamera, world.ownedLights.data(), world.drawables, world.baseAmbientColor);
 }
 
 void appendHudTexts(World& world)
@@ -92,6 +93,7 @@ void appendHudTexts(World& world)
     for (int32_t k = 0; k < hudTextCount; ++k) {
         const HudTextEntry& entry = hudTexts[k];
         world.drawables.push_back(std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial));
+        world.drawables.back()->screenAnchor = entry.anchor;
     }
     world.textCount = hudTextCount;
     world.drawableCount = int32_t(world.drawables.size());
@@ -218,6 +220,6 @@ void buildPhysics(World& world, std::optional<TrackLine> centreLine)
     level.setCentreLine(std::move(centreLine));
     world.buildRace(std::make_shared<const RaceLevel>(level.finish()));
     world.debugDraw.program = world.programs[World::Wireframe].get();
-    world.debugDraw.world = &world;
+    world.debugDraw.context = &world;
     world.vehicle->getDynamicsWorld()->setDebugDrawer(&world.debugDraw);
 }

@@ -1,6 +1,5 @@
 #include "gl/ShadowMapTarget.h"
 #include <iostream>
-#include "game/RenderOptions.h"
 
 ShadowMapTarget::ShadowMapTarget(float scale_) : scale(scale_)
 {
@@ -65,7 +64,7 @@ void ShadowMapTarget::unbindFramebuffer()
     framebufferBound = false;
 }
 
-void ShadowMapTarget::bindTexture()
+void ShadowMapTarget::bindTexture(const RenderOptions& options)
 {
     if (textureBound) {
         std::cout << "Bind: Shadowmap Texture schon gebunden." << std::endl;
@@ -73,7 +72,7 @@ void ShadowMapTarget::bindTexture()
     }
     glActiveTexture(GL_TEXTURE0 + textureUnit);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const GLint filter = textureQualityNearest ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = options.textureQualityNearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     textureBound = true;

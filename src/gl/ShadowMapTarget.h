@@ -1,5 +1,6 @@
 #pragma once
 #include <GL/glew.h>
+#include "gl/RenderOptions.h"
 
 // Depth-only framebuffer the sun's view is drawn into, read back by the
 // "phong" program through a comparison sampler on unit 2.
@@ -12,7 +13,8 @@ public:
 
     void bindFramebuffer();
     void unbindFramebuffer();
-    void bindTexture();
+    // Filtered as the texture quality option says.
+    void bindTexture(const RenderOptions& options = startRenderOptions);
     void unbindTexture();
     // Side lengths of the depth texture: the window's times scale, truncated.
     int mapWidth() const { return static_cast<int>(width * scale); }

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include "game/RenderOptions.h"
 #include "gl/MipLevels.h"
 #include "gl/TgaImage.h"
 
@@ -34,9 +33,9 @@ std::vector<unsigned char> readFileBytes(const std::string& path)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-GLint magnificationFilter()
+GLint magnificationFilter(const RenderOptions& options)
 {
-    return textureQualityNearest ? GL_NEAREST : GL_LINEAR;
+    return options.textureQualityNearest ? GL_NEAREST : GL_LINEAR;
 }
 
 DecodedTexture decodedOrThrow(const std::string& path)
@@ -136,7 +135,7 @@ void Texture::upload()
     std::vector<Image>().swap(mipLevels);
 }
 
-void Texture::bind()
+void Texture::bind(const RenderOptions& options)
 {
     if (!created) {
         std::cout << "Bind nicht moeglich. Textur Handle " << name << "nicht gesetzt." << std::endl;
@@ -148,11 +147,11 @@ void Texture::bind()
     }
     glActiveTexture(GL_TEXTURE0 + textureUnit);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(options));
     // Any other mode leaves the minification filter as it was.
-    switch (mipmapMode) {
+    switch (options.mipmapMode) {
     case 0:
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnificationFilter());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, magnificationFilter(options));
         break;
     case 1:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

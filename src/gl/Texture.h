@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 #include <string>
 #include <vector>
+#include "gl/RenderOptions.h"
 
 // A decoded image as OpenGL wants it: power-of-two sides, rows bottom-up.
 struct Image {
@@ -35,7 +36,7 @@ int largestTextureSideHere();
 
 // One 2D texture on unit 1, read from a TGA file. Wrong bind/unbind sequences
 // print a line instead of touching GL. The filters follow the render options
-// at every bind.
+// given at every bind.
 class Texture {
 public:
     // Throws the string "Fehler: Textur <path> konnte nicht geladen werden."
@@ -47,7 +48,7 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     void upload();
-    void bind();
+    void bind(const RenderOptions& options = startRenderOptions);
     void unbind();
 
     std::string name;

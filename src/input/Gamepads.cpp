@@ -5,13 +5,13 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include "game/Input.h"
-#include "game/Keys.h"
+#include "input/Input.h"
 #include "input/GamepadDrive.h"
 
 namespace {
 
 constexpr double connectMessageSeconds = 2.0;
+ScreenMessage showMessage = nullptr;
 
 // GLFW reports each refused mapping line as an invalid value.
 int refusedLines = 0;
@@ -27,7 +27,8 @@ void joystickChanged(int joystick, int event)
         if (glfwJoystickIsGamepad(joystick)) {
             const char* name = glfwGetGamepadName(joystick);
             std::cout << "Gamepad angeschlossen: " << (name ? name : "?") << std::endl;
-            showMessage("Gamepad angeschlossen", connectMessageSeconds);
+            if (showMessage)
+                showMessage("Gamepad angeschlossen", connectMessageSeconds);
         } else {
             const char* name = glfwGetJoystickName(joystick);
             std::cout << "Eingabeger\xe4t ohne Gamepad-Zuordnung: " << (name ? name : "?") << " ("
@@ -35,7 +36,8 @@ void joystickChanged(int joystick, int event)
         }
     } else if (event == GLFW_DISCONNECTED) {
         std::cout << "Eingabeger\xe4t getrennt." << std::endl;
-        showMessage("Gamepad getrennt", connectMessageSeconds);
+        if (showMessage)
+            showMessage("Gamepad getrennt", connectMessageSeconds);
     }
 }
 
@@ -75,8 +77,9 @@ MappingLoad loadGamepadMappings(const std::string& path)
     return load;
 }
 
-void watchGamepads()
+void watchGamepads(ScreenMessage show)
 {
+    showMessage = show;
     glfwSetJoystickCallback(joystickChanged);
     for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
         const char* name = glfwJoystickIsGamepad(joystick) ? glfwGetGamepadName(joystick) : nullptr;

@@ -18,8 +18,10 @@ struct MappingLoad {
 // lines gets a line on standard error, and the game goes on with what it has.
 MappingLoad loadGamepadMappings(const std::string& path = gamepadMappingFile);
 
-// Says on the console and on screen when a pad is plugged in or out.
-void watchGamepads();
+// Where a line goes that the player should see for some seconds.
+using ScreenMessage = void (*)(const std::string& text, double seconds);
+// Says on the console and through show on screen when a pad is plugged in or out.
+void watchGamepads(ScreenMessage show);
 
 // Back held on the pad for a second (through the input seam).
 bool gamepadQuitHeld();

@@ -1,6 +1,7 @@
 #include "render/BoundingBoxEdges.h"
 #include <GL/glew.h>
-#include "game/World.h"
+#include "render/RenderScene.h"
+#include "scene/Camera.h"
 #include "gl/ShaderProgram.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::array<Vec3, 24> boundingBoxEdgePoints(const Vec3& center, float r)
     return points;
 }
 
-void World::drawBoundingBox(float x, float y, float z, float r)
+void RenderScene::drawBoundingBox(float x, float y, float z, float r)
 {
     const std::array<Vec3, 24> points = boundingBoxEdgePoints(Vec3(x, y, z), r);
     GLfloat positions[24 * 3];

@@ -2,20 +2,15 @@
 #include <GL/glew.h>
 #include <btBulletDynamicsCommon.h>
 #include "BulletVehicle/BulletVehicle.h"
-#include "game/World.h"
+#include "render/RenderScene.h"
 #include "gl/ShaderProgram.h"
-
-Vec3 sceneFromPhysics(const btVector3& point)
-{
-    return Vec3(point.x(), -point.z(), point.y());
-}
 
 void GlBulletDebugDraw::prepare()
 {
     const GLuint id = program->getProgramId();
     glUseProgram(id);
-    glUniformMatrix4fv(glGetUniformLocation(id, "perspective"), 1, GL_FALSE, glm::value_ptr(world->camera->projection));
-    glUniformMatrix4fv(glGetUniformLocation(id, "view"), 1, GL_FALSE, glm::value_ptr(world->camera->view));
+    glUniformMatrix4fv(glGetUniformLocation(id, "perspective"), 1, GL_FALSE, glm::value_ptr(context->camera->projection));
+    glUniformMatrix4fv(glGetUniformLocation(id, "view"), 1, GL_FALSE, glm::value_ptr(context->camera->view));
     colorLocation = glGetAttribLocation(id, "color");
     vertexLocation = glGetAttribLocation(id, "vertex");
 }
@@ -38,12 +33,11 @@ void GlBulletDebugDraw::drawLine(const btVector3& from, const btVector3& to, con
     glDisableVertexAttribArray(colorLocation);
 }
 
-void drawPhysicsDebug(World& world)
+void drawPhysicsDebug(RenderScene& scene, BulletVehicle* vehicle)
 {
-    BulletVehicle* vehicle = world.vehicle.get();
     if (!vehicle)
         return;
-    GlBulletDebugDraw& drawer = world.debugDraw;
+    GlBulletDebugDraw& drawer = scene.debugDraw;
     drawer.prepare();
     drawer.active = true;
 

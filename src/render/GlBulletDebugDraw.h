@@ -2,9 +2,12 @@
 #include <LinearMath/btIDebugDraw.h>
 
 #include "Math.h"
+#include "race/SceneAxes.h"
 
 class ShaderProgram;
-class World;
+struct DrawContext;
+struct RenderScene;
+class BulletVehicle;
 
 // Draws Bullet's debug lines with the wireframe program, physics axes mapped
 // to the scene's; silent unless active.
@@ -21,16 +24,13 @@ public:
     void prepare();
 
     ShaderProgram* program = nullptr;
-    World* world = nullptr;
+    const DrawContext* context = nullptr;  // whose camera the lines are seen through
     int debugMode = 1;
     int colorLocation = -1;
     int vertexLocation = -1;
     bool active = false;
 };
 
-// A physics point in scene axes: physics has y up, the scene z up, so
-// physics (x, y, z) is scene (x, -z, y).
-Vec3 sceneFromPhysics(const btVector3& point);
-
-// Draws the vehicle's wheels and chassis as white lines (physics debug overlay).
-void drawPhysicsDebug(World& world);
+// Draws the vehicle's wheels and chassis as white lines with the scene's
+// debug drawer (physics debug overlay); nothing without a vehicle.
+void drawPhysicsDebug(RenderScene& scene, BulletVehicle* vehicle);

@@ -1,5 +1,5 @@
 #include <GL/glew.h>
-#include "game/World.h"
+#include "render/RenderScene.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 
@@ -16,7 +16,7 @@ const GLint blurSamples = 10;
 
 }  // namespace
 
-void World::motionBlurPass(double dt)
+void RenderScene::motionBlurPass(double dt)
 {
     const GLuint program = programs[MotionBlur]->getProgramId();
     glUseProgram(program);

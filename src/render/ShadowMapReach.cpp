@@ -5,7 +5,7 @@
 #include <vector>
 #include "drawables/GraficObject.h"
 #include "drawables/PhongShaded.h"
-#include "game/World.h"
+#include "render/RenderScene.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/ReadRows.h"
 
@@ -193,7 +193,7 @@ namespace {
 // Object by object, around the meshes themselves: one box around the island,
 // or the cube around a bounding sphere, would take in the air above the flat
 // sea and meadow.
-std::vector<ReadOutline> outlinesThisFrameReads(World& world, const Mat4& sunViewProjection)
+std::vector<ReadOutline> outlinesThisFrameReads(RenderScene& world, const Mat4& sunViewProjection)
 {
     std::vector<WorldBox>& meshBoxes = world.shadowContent.meshBoxes;
     if (meshBoxes.size() != world.drawables.size()) {
@@ -216,13 +216,13 @@ std::vector<ReadOutline> outlinesThisFrameReads(World& world, const Mat4& sunVie
 
 }  // namespace
 
-TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection)
+TexelRect texelsThisFrameReads(RenderScene& world, const Mat4& sunViewProjection)
 {
     const std::vector<TexelRect> rows = texelRowsThisFrameReads(world, sunViewProjection, 1);
     return rows.empty() ? TexelRect{} : rows.front();
 }
 
-std::vector<TexelRect> texelRowsThisFrameReads(World& world, const Mat4& sunViewProjection, int rows)
+std::vector<TexelRect> texelRowsThisFrameReads(RenderScene& world, const Mat4& sunViewProjection, int rows)
 {
     const ShadowMapTarget& map = *world.shadowTarget;
     return readRows(outlinesThisFrameReads(world, sunViewProjection), rows, filterReach, map.mapWidth(),

@@ -6,7 +6,7 @@
 #include "render/WorldBox.h"
 
 class GraficObject;
-class World;
+struct RenderScene;
 
 // Where pixels of a camera can read the sun's map on a surface inside
 // readers: the camera's view volume cut down to that box, seen from the sun.
@@ -24,6 +24,6 @@ WorldBox placedBox(const WorldBox& mesh, const Mat4& model);
 
 // What this frame's pixels can read of the sun's map: the texels that the
 // lit objects' pixels can read, object by object.
-TexelRect texelsThisFrameReads(World& world, const Mat4& sunViewProjection);
+TexelRect texelsThisFrameReads(RenderScene& world, const Mat4& sunViewProjection);
 // The same in rows (see readRows): what a frame redraws when the sun has moved.
-std::vector<TexelRect> texelRowsThisFrameReads(World& world, const Mat4& sunViewProjection, int rows);
+std::vector<TexelRect> texelRowsThisFrameReads(RenderScene& world, const Mat4& sunViewProjection, int rows);

@@ -3,7 +3,7 @@
 #include <vector>
 #include "drawables/GraficObject.h"
 #include "drawables/PhongShaded.h"
-#include "game/World.h"
+#include "render/RenderScene.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FlatCover.h"
@@ -24,13 +24,13 @@ struct SunView {
 };
 
 // Read before anything is bound: a sun without matrices throws and leaves no state behind.
-SunView sunView(const World& world)
+SunView sunView(const RenderScene& world)
 {
     return {world.sunLight->getLightMatrix(), world.sunLight->getLightProjectionMatrix()};
 }
 
 // The map can be patched when only placements changed since it was drawn.
-bool mapIsReusable(const World& world, const ShadowMapContent& content, const SunView& sun)
+bool mapIsReusable(const RenderScene& world, const ShadowMapContent& content, const SunView& sun)
 {
     return content.valid && content.lightView == sun.view && content.lightProjection == sun.projection &&
            content.offsetFactor == world.polygonOffsetFactor && content.offsetUnits == world.polygonOffsetUnits &&
@@ -41,7 +41,7 @@ bool mapIsReusable(const World& world, const ShadowMapContent& content, const Su
 // placements. The HUD pieces move every frame but draw nothing into the map;
 // counting them would redraw everything between their screen-space spot near
 // the origin and the snail.
-TexelRect changedTexels(const World& world, const ShadowMapContent& content, const Mat4& lightViewProjection)
+TexelRect changedTexels(const RenderScene& world, const ShadowMapContent& content, const Mat4& lightViewProjection)
 {
     const int width = world.shadowTarget->mapWidth();
     const int height = world.shadowTarget->mapHeight();
@@ -60,12 +60,12 @@ TexelRect changedTexels(const World& world, const ShadowMapContent& content, con
 // clear limited by the scissor is drawn by the GL as a quad with a shader of
 // its own, which costs a software renderer twice what this quad through the
 // depth program costs.
-void clearToFarPlane(World& world)
+void clearToFarPlane(RenderScene& world)
 {
     static const GLfloat farPlane[6 * 3] = {
         -1, -1, 1, 1, -1, 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, -1, 1, 1,
     };
-    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    ShaderProgram* program = world.programs[RenderScene::Shadowmap].get();
     const GLuint id = program ? program->getProgramId() : 0;
     const GLint vertex = id != 0 ? glGetAttribLocation(id, "vertex") : -1;
     if (vertex < 0) {
@@ -86,7 +86,7 @@ void clearToFarPlane(World& world)
     glUseProgram(0);
 }
 
-void remember(const World& world, const SunView& sun, const TexelRect& current, ShadowMapContent& content)
+void remember(const RenderScene& world, const SunView& sun, const TexelRect& current, ShadowMapContent& content)
 {
     content.valid = true;
     content.current = current;
@@ -101,7 +101,7 @@ void remember(const World& world, const SunView& sun, const TexelRect& current, 
 
 // What the partial redraws need of the meshes, found once: each mesh's runs
 // of triangles, and the largest flat cover among the plain scene meshes.
-void findMeshParts(const World& world, ShadowMapContent& content)
+void findMeshParts(const RenderScene& world, ShadowMapContent& content)
 {
     content.runBoxes.clear();
     content.coverIndex = -1;
@@ -132,12 +132,12 @@ enum class ClearFirst { regions, wholeMap };
 // the regions (each cleared first, then every drawable that reaches into it, a
 // large mesh only with its runs of triangles that do). Afterwards the map
 // counts the texels of current as up to date.
-void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current,
+void drawSunDepth(RenderScene& world, const SunView& sun, const std::vector<TexelRect>* regions, const TexelRect& current,
                   ClearFirst clear = ClearFirst::regions)
 {
     ShadowMapTarget& shadow = *world.shadowTarget;
     shadow.bindFramebuffer();
-    shadow.bindTexture();
+    shadow.bindTexture(*world.options);
     const GLint filter = world.shadowMapLinear ? GL_LINEAR : GL_NEAREST;
     glActiveTexture(GL_TEXTURE0 + shadow.textureUnit);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -150,7 +150,7 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
         content.regionsDrawn.push_back(region);
     }
 
-    ShaderProgram* program = world.programs[World::Shadowmap].get();
+    ShaderProgram* program = world.programs[RenderScene::Shadowmap].get();
     const Mat4 lightViewProjection = sun.projection * sun.view;
     const int width = shadow.mapWidth();
     const int height = shadow.mapHeight();
@@ -228,7 +228,7 @@ void drawSunDepth(World& world, const SunView& sun, const std::vector<TexelRect>
 
 }  // namespace
 
-void shadowPass(World& world)
+void shadowPass(RenderScene& world)
 {
     const ShadowMapTarget& shadow = *world.shadowTarget;
     world.shadowContent.texelsDrawn = 0;
@@ -236,7 +236,7 @@ void shadowPass(World& world)
     drawSunDepth(world, sunView(world), nullptr, TexelRect{0, 0, shadow.mapWidth(), shadow.mapHeight()});
 }
 
-void updateShadowMap(World& world)
+void updateShadowMap(RenderScene& world)
 {
     const SunView sun = sunView(world);
     const Mat4 sunViewProjection = sun.projection * sun.view;

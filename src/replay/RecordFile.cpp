@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "base/LittleEndian.h"
+#include "base/SafeWrite.h"
 #include "replay/RecordChecksum.h"
 
 const char recordFileMagic[8] = {'K', 'R', 'R', 'E', 'K', 'O', 'R', 'D'};
@@ -27,16 +29,8 @@ public:
         const auto* p = static_cast<const uint8_t*>(data);
         out.insert(out.end(), p, p + size);
     }
-    void u32(uint32_t value)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            out.push_back(uint8_t(value >> shift));
-    }
-    void u64(uint64_t value)
-    {
-        for (int shift = 0; shift < 64; shift += 8)
-            out.push_back(uint8_t(value >> shift));
-    }
+    void u32(uint32_t value) { putLittle(out, value, 4); }
+    void u64(uint64_t value) { putLittle(out, value, 8); }
     void f32(float value)
     {
         uint32_t bits;
@@ -62,9 +56,7 @@ public:
     {
         if (left() < 4)
             return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t(data[at + i]) << (8 * i);
+        value = uint32_t(getLittle(data + at, 4));
         at += 4;
         return true;
     }
@@ -72,9 +64,7 @@ public:
     {
         if (left() < 8)
             return false;
-        value = 0;
-        for (int i = 0; i < 8; ++i)
-            value |= uint64_t(data[at + i]) << (8 * i);
+        value = getLittle(data + at, 8);
         at += 8;
         return true;
     }
@@ -125,9 +115,9 @@ bool usableOrientation(const Quat& q)
     return std::isfinite(length) && std::fabs(length - 1.0f) < 0.01f;
 }
 
-std::string systemError(const char* what, const std::string& path)
+std::string systemError(const char* what, const std::string& path, int code = errno)
 {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+    return std::string(what) + " " + path + ": " + std::strerror(code);
 }
 
 }  // namespace
@@ -297,47 +287,14 @@ std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
 std::string writeTemporaryRecord(const std::string& temporaryPath, const std::vector<uint8_t>& bytes)
 {
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return systemError("kann nicht schreiben:", temporaryPath);
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const std::string reason = systemError("kann nicht schreiben:", temporaryPath);
-            ::close(fd);
-            ::unlink(temporaryPath.c_str());
-            return reason;
-        }
-        written += size_t(n);
-    }
-    // On the disk before the rename, or a power cut could leave a renamed empty file.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string reason = systemError("kann nicht schreiben:", temporaryPath);
-        ::unlink(temporaryPath.c_str());
-        return reason;
-    }
-    return "";
+    const int code = writeFlushedFile(temporaryPath, bytes.data(), bytes.size());
+    return code == 0 ? "" : systemError("kann nicht schreiben:", temporaryPath, code);
 }
 
 std::string replaceWithTemporary(const std::string& temporaryPath, const std::string& path)
 {
-    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        const std::string reason = systemError("kann nicht umbenennen:", temporaryPath);
-        ::unlink(temporaryPath.c_str());
-        return reason;
-    }
-    // The rename itself lives in the folder; flush that too.
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return "";
+    const int code = renameFlushed(temporaryPath, path);
+    return code == 0 ? "" : systemError("kann nicht umbenennen:", temporaryPath, code);
 }
 
 std::string writeRecordFile(const std::string& path, const LapRecord& record)

@@ -1,11 +1,6 @@
 #include "scene/SceneFile.h"
 #include <iostream>
-#include "drawables/CollisionOnly.h"
-#include "drawables/GraficObject.h"
-#include "drawables/Hud.h"
-#include "drawables/PhongShaded.h"
-#include "drawables/Skybox.h"
-#include "game/Camera.h"
+#include "scene/Camera.h"
 #include "scene/Light.h"
 #include "scene/LineRules.h"
 
@@ -21,20 +16,6 @@ constexpr VectorKey<Camera> cameraKeys[] = {
     {"ct", &Camera::position}, {"cr", &Camera::rotation}, {"cs", &Camera::scale}};
 constexpr VectorKey<Light> lightKeys[] = {
     {"t", &Light::position}, {"r", &Light::rotation}, {"s", &Light::size}};
-
-std::unique_ptr<GraficObject> drawableFor(const std::string& materialName)
-{
-    if (materialName == "skybox") {
-        auto sky = std::make_unique<Skybox>();
-        sky->skyLight = 1.0f;
-        return sky;
-    }
-    if (materialName == "hud")
-        return std::make_unique<Hud>();
-    if (materialName == "kollision")
-        return std::make_unique<CollisionOnly>();
-    return std::make_unique<PhongShaded>();
-}
 
 }  // namespace
 
@@ -61,8 +42,7 @@ Vec4 SceneFile::readVector(const std::string& key, int count, float last)
     return Vec4(values[0], values[1], values[2], values[3]);
 }
 
-void SceneFile::read(Camera& camera, Light* lights,
-                     std::vector<std::unique_ptr<GraficObject>>& drawables, Vec4& ambient)
+void SceneFile::read(Camera& camera, Light* lights, Vec4& ambient)
 {
     std::cout << "reading Scene: " << path << std::endl;
     ambient = readVector("amb", 3, 1.0f);
@@ -80,21 +60,6 @@ void SceneFile::read(Camera& camera, Light* lights,
         light.color = readVector(prefix + "c", 3, 1.0f);
         light.paramE = readVector(prefix + "e", 1).x;
         light.paramD = readVector(prefix + "d", 1).x;
-    }
-
-    if (drawables.size() < static_cast<size_t>(sceneObjectCount))
-        drawables.resize(sceneObjectCount);
-    std::vector<SceneObject> objects = readObjects();
-    for (int32_t i = 0; i < sceneObjectCount; ++i) {
-        SceneObject& read = objects[i];
-        drawables[i] = drawableFor(read.materialName);
-        GraficObject& object = *drawables[i];
-        object.materialName = std::move(read.materialName);
-        object.name = std::move(read.name);
-        object.position = read.position;
-        object.rotation = read.rotation;
-        object.size = read.size;
-        object.orientation = read.orientation;
     }
 }
 

@@ -18,7 +18,6 @@ struct SceneObject {
     Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 class Light;
-class GraficObject;
 
 // Reader of the level file: ambient colour, camera, lights and scene objects.
 class SceneFile : public AttribFile {
@@ -26,11 +25,10 @@ public:
     // quiet: nothing on the console (a level loaded without a window).
     explicit SceneFile(const std::string& path, bool quiet = false);
 
-    // lights holds lightCount lights; drawables at least sceneObjectCount entries,
-    // of which the first sceneObjectCount are replaced by new drawables whose
-    // kind follows their material name.
-    void read(Camera& camera, Light* lights,
-              std::vector<std::unique_ptr<GraficObject>>& drawables, Vec4& ambient);
+    // The ambient colour, the camera's start and the lights; lights holds
+    // lightCount lights. The objects are readObjects' (the drawables make
+    // theirs of them, see SceneDrawables.h).
+    void read(Camera& camera, Light* lights, Vec4& ambient);
 
     // The objects alone, in file order, for a level without a window.
     std::vector<SceneObject> readObjects();

@@ -1,6 +1,5 @@
 #include "window/ScreenLayout.h"
 #include <algorithm>
-#include "game/HudTexts.h"
 
 namespace {
 
@@ -28,14 +27,6 @@ long long overlap(int start, int length, int otherStart, int otherLength)
 }
 
 }  // namespace
-
-ScreenAnchor screenAnchorFor(const std::string& name)
-{
-    for (const HudTextEntry& text : hudTexts)
-        if (name == text.name)
-            return text.anchor;
-    return ScreenAnchor::BottomRight;
-}
 
 Mat4 hudLayout(ScreenAnchor anchor, float aspect)
 {

@@ -12,12 +12,6 @@ constexpr float designAspect = 4.0f / 3.0f;
 
 enum class ScreenAnchor { TopLeft, TopRight, BottomLeft, BottomRight, Centre };
 
-// The corner a HUD piece belongs to, by its name: each HUD text as its row in
-// the text table says (the lap texts top right, the FPS and object-count texts
-// top left, the status message in the centre, the record bottom left), the
-// gauges (and any other HUD piece) bottom right.
-ScreenAnchor screenAnchorFor(const std::string& name);
-
 // Maps the piece's 4:3 HUD coordinates to those of a screen of this aspect:
 // a uniform scale and a shift, so shapes stay undistorted. The identity at 4:3
 // and for a meaningless aspect (zero or less).

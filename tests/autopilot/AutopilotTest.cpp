@@ -9,7 +9,7 @@
 #include "game/Game.h"
 #include "game/HudTexts.h"
 #include "game/LapTiming.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "support/CaptureStreams.h"

@@ -15,7 +15,7 @@
 #include "game/Pause.h"
 #include "game/Update.h"
 #include "drawables/Text.h"
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include "game/Game.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/World.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"

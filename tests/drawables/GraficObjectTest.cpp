@@ -64,7 +64,7 @@ TEST_F(GraficObjectTest, FinishReadsMaterialTextureAndMeshInOrder)
               "Open Object: Objects/quad.obj\n"
               "reading Object: Objects/quad.obj\n");
     EXPECT_EQ(capture.stderrText(), "");
-    EXPECT_EQ(object.world, &world);
+    EXPECT_EQ(object.context, &world);
     EXPECT_EQ(object.program, program.get());
     ASSERT_NE(object.texture, nullptr);
     EXPECT_TRUE(object.texture->uploaded);
@@ -237,7 +237,7 @@ TEST(GraficObjectFrustum, CullsSpheresWhollyOutsideTheViewVolume)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CountingObject object;
-        object.world = &world;
+        object.context = &world;
         object.boundCenter = c.center;
         object.boundRadius = c.radius;
         object.modelMatrix = c.model;
@@ -251,7 +251,7 @@ TEST(GraficObjectFrustum, AMeshWithoutPositionsIsNeverCulled)
 {
     DrawableTestWorld world;
     CountingObject object;
-    object.world = &world;
+    object.context = &world;
     object.computeBoundingSphere();
     object.modelMatrix = glm::translate(Mat4(1.0f), Vec3(0, 0, 1000));
     EXPECT_EQ(object.renderCulled(), 1);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cstdio>
 #include "audio/Audio.h"
+#include "game/WorldSound.h"
 #include "autopilot/Autopilot.h"
 #include "e2e/GameProcess.h"
 #include "game/FakeInput.h"
@@ -213,7 +214,7 @@ protected:
         const double dt = 1.0 / 60.0;
         input.now += dt;
         updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
-        updateAudio(*world, dt);
+        updateAudio(soundSnapshot(*world), dt);
     }
 
     // Drives until the lap count reaches `lap`; returns the recording's length then.

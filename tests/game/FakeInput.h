@@ -1,7 +1,7 @@
 #pragma once
 #include <GLFW/glfw3.h>
 #include <set>
-#include "game/Input.h"
+#include "input/Input.h"
 
 // Keys held and a clock set by the test; installed for its lifetime.
 class FakeInput : public Input {

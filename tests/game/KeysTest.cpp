@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "game/Keys.h"
 #include "game/TickSource.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/WorldParts.h"
 
 namespace {
@@ -37,15 +37,15 @@ struct ToggleCase {
 const ToggleCase toggleCases[] = {
     {'C', "C", nullptr, &World::freeCamera, "", ""},
     {GLFW_KEY_F2, "F2", nullptr, &World::showFps, "", ""},
-    {GLFW_KEY_F3, "F3", &wireframe, nullptr, "", ""},
-    {GLFW_KEY_F4, "F4", &textureQualityNearest, nullptr, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
-    {GLFW_KEY_F8, "F8", &frustumCulling, nullptr, "Frustum Culling OFF", "Frustum Culling ON"},
-    {GLFW_KEY_F9, "F9", &alphaTest, nullptr, "Alpha Test OFF", "Alpha Test ON"},
-    {'V', "V", &physicsDebug, nullptr, "", ""},
-    {'B', "B", &boundingBoxes, nullptr, "", ""},
-    {'O', "O", &showObjectCount, nullptr, "", ""},
-    {'L', "L", &daylightCycle, nullptr, "Daylight Cycle ON", "Daylight Cycle OFF"},
-    {'M', "M", &snailDeform, nullptr, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {GLFW_KEY_F3, "F3", &gOptions.render.wireframe, nullptr, "", ""},
+    {GLFW_KEY_F4, "F4", &gOptions.render.textureQualityNearest, nullptr, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, "F8", &gOptions.render.frustumCulling, nullptr, "Frustum Culling OFF", "Frustum Culling ON"},
+    {GLFW_KEY_F9, "F9", &gOptions.render.alphaTest, nullptr, "Alpha Test OFF", "Alpha Test ON"},
+    {'V', "V", &gOptions.render.physicsDebug, nullptr, "", ""},
+    {'B', "B", &gOptions.render.boundingBoxes, nullptr, "", ""},
+    {'O', "O", &gOptions.render.showObjectCount, nullptr, "", ""},
+    {'L', "L", &gOptions.render.daylightCycle, nullptr, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', "M", &gOptions.render.snailDeform, nullptr, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
     {'T', "T", nullptr, &World::soundOn, "Ton AUS", "Ton AN"},
 };
 
@@ -76,22 +76,22 @@ TEST_F(OptionKeys, MipmapModeCyclesFromLinearToOffAndUp)
         int mode;
         const char* text;
     } cycle[] = {{0, "MipMap: OFF"}, {1, "MipMap: Near. Neighbor"}, {2, "MipMap: Linear"}, {0, "MipMap: OFF"}};
-    ASSERT_EQ(mipmapMode, 2);
+    ASSERT_EQ(gOptions.render.mipmapMode, 2);
     for (const auto& step : cycle) {
         press(GLFW_KEY_F5);
-        EXPECT_EQ(mipmapMode, step.mode);
+        EXPECT_EQ(gOptions.render.mipmapMode, step.mode);
         EXPECT_EQ(world.message, step.text);
     }
 }
 
 TEST_F(OptionKeys, RRequestsARestartEveryTime)
 {
-    restartKeyPressed = false;
+    gOptions.restartKeyPressed = false;
     press('R');
-    EXPECT_TRUE(restartKeyPressed);
+    EXPECT_TRUE(gOptions.restartKeyPressed);
     press('R');
-    EXPECT_TRUE(restartKeyPressed) << "R is not a toggle";
-    restartKeyPressed = false;
+    EXPECT_TRUE(gOptions.restartKeyPressed) << "R is not a toggle";
+    gOptions.restartKeyPressed = false;
     EXPECT_FALSE(world.messageActive);
 }
 
@@ -102,7 +102,7 @@ TEST_F(OptionKeys, ReleasesRepeatsAndOtherKeysChangeNothing)
     press('X');
     press(GLFW_KEY_F1);
     press('c');  // GLFW reports letters in upper case only
-    EXPECT_TRUE(frustumCulling);
+    EXPECT_TRUE(gOptions.render.frustumCulling);
     EXPECT_FALSE(world.freeCamera);
     EXPECT_FALSE(world.messageActive);
 }
@@ -122,7 +122,7 @@ TEST(OptionKeysWithoutWorld, DoNotCrash)
     ASSERT_EQ(gWorld, nullptr);
     onKey('C', GLFW_PRESS);
     onKey(GLFW_KEY_F8, GLFW_PRESS);
-    EXPECT_FALSE(frustumCulling);
+    EXPECT_FALSE(gOptions.render.frustumCulling);
     showMessage("nichts", 1.0);
     resetRenderOptions();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "game/Game.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/WorldConstruction.h"
 #include "game/WorldParts.h"
 #include "game/LapTiming.h"

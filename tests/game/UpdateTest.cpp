@@ -102,7 +102,7 @@ TEST_F(FrameUpdate, NeedleAndSnailFollowTheSpeed)
     const float rest = dial.restAngle(*shipped.find("hud_zeiger"));
     EXPECT_NEAR(rest, dial.angleFor(0.0f), dial.markSpacing() / 4.0f) << "the resting needle misses the 0 mark";
 
-    snailDeform = true;
+    gOptions.render.snailDeform = true;
     input.hold(GLFW_KEY_UP);
     for (int second = 1; second <= 6; ++second) {
         run(1.0);
@@ -189,7 +189,7 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     auto* sky = dynamic_cast<Skybox*>(&world->drawable(world->skyboxIndex));
     ASSERT_NE(sky, nullptr);
     const Vec3 sunStart = world->lights[world->sunLightIndex].position;
-    daylightCycle = true;
+    gOptions.render.daylightCycle = true;
     float darkest = 1.0f;
     bool wrapped = false;
     // A little over one full turn of the sun at 0.07 degrees per tick.
@@ -205,7 +205,7 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     const Vec3 lamp = world->lights[world->lampIndex].position;
     EXPECT_NEAR(lamp.z, world->playerPosition().z + 3.0f, 0.1f) << "the lamp hangs above the snail";
 
-    daylightCycle = false;
+    gOptions.render.daylightCycle = false;
     frame();
     EXPECT_EQ(world->ambientColor, world->baseAmbientColor);
     EXPECT_EQ(sky->skyLight, 1.0f);

@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShadowMapTarget.h"
 #include "support/CaptureStreams.h"
@@ -124,9 +124,10 @@ TEST_F(RenderTargetTest, ShadowMapTextureFollowsTheQualitySwitchAtBind)
 {
     ShadowMapTarget target(1.0f);
     for (bool nearest : {true, false}) {
-        textureQualityNearest = nearest;
+        RenderOptions options;
+        options.textureQualityNearest = nearest;
         glActiveTexture(GL_TEXTURE0);
-        target.bindTexture();
+        target.bindTexture(options);
         EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
         EXPECT_EQ(boundOnUnit(2), static_cast<GLint>(target.texture));
         GLint expected = nearest ? GL_NEAREST : GL_LINEAR;

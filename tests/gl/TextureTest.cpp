@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "game/RenderOptions.h"
+#include "gl/RenderOptions.h"
 #include "gl/MipLevels.h"
 #include "gl/TgaImage.h"
 #include "gl/Texture.h"
@@ -188,10 +188,11 @@ TEST_F(TextureTest, BindUsesUnitOneAndTheCurrentFilterOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nearest) + " / " + std::to_string(c.mipmap));
-        textureQualityNearest = c.nearest;
-        mipmapMode = c.mipmap;
+        RenderOptions options;
+        options.textureQualityNearest = c.nearest;
+        options.mipmapMode = c.mipmap;
         glActiveTexture(GL_TEXTURE0);
-        texture->bind();
+        texture->bind(options);
         GLint activeUnit = 0, boundNow = 0;
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundNow);

@@ -5,7 +5,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/WorldParts.h"
 #include "input/FakeLayout.h"
 #include "input/KeyLayout.h"
@@ -90,15 +90,15 @@ TEST(KeyLayout, OptionKeysActOnTheKeyThatTypesThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         resetRenderOptions();
-        restartKeyPressed = false;
+        gOptions.restartKeyPressed = false;
         KeyWorld world;
         FakeLayout layout(c.names);
         onKey(typedKey(c.key, 0), GLFW_PRESS);
-        EXPECT_EQ(snailDeform, c.togglesDeform);
+        EXPECT_EQ(gOptions.render.snailDeform, c.togglesDeform);
         // R is taken by the next tick, so that a replay records it.
-        EXPECT_EQ(restartKeyPressed, c.restarts);
+        EXPECT_EQ(gOptions.restartKeyPressed, c.restarts);
     }
-    restartKeyPressed = false;
+    gOptions.restartKeyPressed = false;
     resetRenderOptions();
 }
 

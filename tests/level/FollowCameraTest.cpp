@@ -7,7 +7,7 @@
 #include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "support/CaptureStreams.h"

@@ -5,10 +5,11 @@
 
 #include "Math.h"
 #include "drawables/GraficObject.h"
-#include "game/Camera.h"
+#include "scene/Camera.h"
 #include "scene/Light.h"
 #include "scene/MaterialFile.h"
 #include "scene/ObjFile.h"
+#include "drawables/SceneDrawables.h"
 #include "scene/SceneFile.h"
 #include "support/CaptureStreams.h"
 #include "support/TempDir.h"
@@ -32,7 +33,7 @@ struct LoadedLevel {
         SceneFile scene(scenePath);
         lights.resize(scene.lightCount);
         objects.resize(scene.sceneObjectCount);
-        scene.read(camera, lights.data(), objects, ambient);
+        readSceneDrawables(scene, camera, lights.data(), objects, ambient);
         for (auto& object : objects) {
             MaterialFile("Materials/" + object->materialName + ".material").read(object->material);
             ObjFile mesh("Objects/" + object->name + ".obj");

@@ -4,11 +4,11 @@
 #include <vector>
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/HudTexts.h"
 #include "gl/ShaderProgram.h"
 #include "render/FixtureWorldTest.h"
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 
 namespace {
 
@@ -40,17 +40,17 @@ TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
         {true, false, 13},       // farbox culled; HUD pieces and texts count one each
         {true, true, 2 + 10},    // track and sky; HUD and texts add nothing to the blurred part
     };
-    showObjectCount = true;
+    gOptions.render.showObjectCount = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "culling " << c.culling << ", blurred " << c.blurred);
-        frustumCulling = c.culling;
+        gOptions.render.frustumCulling = c.culling;
         EXPECT_EQ(countedObjects(c.blurred), c.count);
         // Only a tick ends the blur: frames between two ticks keep blurring.
         EXPECT_EQ(world->turboActive, c.blurred);
     }
 
     // Switching the count off empties the text but keeps its place.
-    showObjectCount = false;
+    gOptions.render.showObjectCount = false;
     renderFrame(*world, 0.02);
     EXPECT_EQ(world->text(ObjectCountText).text, "");
     EXPECT_EQ(world->text(ObjectCountText).position, Vec3(objectCountX, objectCountY, 0.0f));
@@ -60,15 +60,15 @@ TEST_F(RenderFrameTest, EveryOptionRendersWithoutGlErrorsOrBindingMessages)
 {
     const std::function<void()> toggles[] = {
         [] {},
-        [] { wireframe = true; },
-        [] { alphaTest = false; },
-        [] { frustumCulling = false; },
-        [] { boundingBoxes = true; },
-        [] { physicsDebug = true; },
-        [] { showObjectCount = true; },
-        [] { textureQualityNearest = true; },
-        [] { mipmapMode = 0; },
-        [] { mipmapMode = 1; },
+        [] { gOptions.render.wireframe = true; },
+        [] { gOptions.render.alphaTest = false; },
+        [] { gOptions.render.frustumCulling = false; },
+        [] { gOptions.render.boundingBoxes = true; },
+        [] { gOptions.render.physicsDebug = true; },
+        [] { gOptions.render.showObjectCount = true; },
+        [] { gOptions.render.textureQualityNearest = true; },
+        [] { gOptions.render.mipmapMode = 0; },
+        [] { gOptions.render.mipmapMode = 1; },
     };
     CaptureStreams streams;
     for (bool blurred : {false, true}) {

@@ -8,12 +8,12 @@
 #include <limits>
 #include <vector>
 #include "drawables/GraficObject.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FixtureWorldTest.h"
 #include "render/FramePasses.h"
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 #include "render/ShadowMapReach.h"
 
 namespace {

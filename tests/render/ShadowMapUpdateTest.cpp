@@ -10,12 +10,12 @@
 #include "drawables/GraficObject.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/World.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FramePasses.h"
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 #include "render/ShadowMapContent.h"
 #include "support/CaptureStreams.h"
 #include "support/FixtureLevel.h"
@@ -221,9 +221,9 @@ const Change changes[] = {
      true, Redraw::patch},
     {"snail deformation at speed", [](World& w, FakeInput& k) { drive(w, k, 90, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
-         snailDeform = true;
+         gOptions.render.snailDeform = true;
          drive(w, k, 1, {GLFW_KEY_UP});
-         snailDeform = false;
+         gOptions.render.snailDeform = false;
      },
      true, Redraw::patch},
     {"restart (R)", [](World& w, FakeInput& k) { drive(w, k, 60, {GLFW_KEY_UP}); },

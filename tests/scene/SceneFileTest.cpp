@@ -6,8 +6,9 @@
 #include "drawables/Hud.h"
 #include "drawables/PhongShaded.h"
 #include "drawables/Skybox.h"
-#include "game/Camera.h"
+#include "scene/Camera.h"
 #include "scene/Light.h"
+#include "drawables/SceneDrawables.h"
 #include "scene/SceneFile.h"
 #include "scene/ThrownText.h"
 #include "support/CaptureStreams.h"
@@ -22,7 +23,7 @@ struct ReadScene {
         SceneFile file(path);
         lights.resize(file.lightCount);
         drawables.resize(file.sceneObjectCount);
-        file.read(camera, lights.data(), drawables, ambient);
+        readSceneDrawables(file, camera, lights.data(), drawables, ambient);
     }
     Camera camera;
     std::vector<Light> lights;

@@ -206,7 +206,7 @@ TEST_F(WorldConstructionTest, StartsWithItsTextsCameraAndDrivingValues)
     EXPECT_FALSE(world->freeCamera);
     EXPECT_NE(world->vehicle, nullptr);
     EXPECT_EQ(world->debugDraw.program, world->programs[World::Wireframe].get());
-    EXPECT_EQ(world->debugDraw.world, world.get());
+    EXPECT_EQ(world->debugDraw.context, world.get());
     EXPECT_FALSE(world->debugDraw.active);
     for (int i = 0; i < world->lightCount; ++i)
         EXPECT_TRUE(world->lights[i].matricesReady);
@@ -245,7 +245,7 @@ void expectBuiltByTheSteps(const World& world)
     EXPECT_EQ(world.ambientColor, world.baseAmbientColor);
     ASSERT_NE(world.level, nullptr);
     EXPECT_EQ(world.level->start, world.drawable(world.playerIndex).position);
-    EXPECT_EQ(world.debugDraw.world, &world);
+    EXPECT_EQ(world.debugDraw.context, &world);
     EXPECT_EQ(world.vehicle->getDynamicsWorld()->getDebugDrawer(), &world.debugDraw);
 }
 

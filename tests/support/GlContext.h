@@ -3,7 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <string>
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 
 // A hidden 1024 x 768 window with an OpenGL 3.0 context and GLEW loaded, as the
 // game makes it. Fails the test loudly when no context can be made: GL tests

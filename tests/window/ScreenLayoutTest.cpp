@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "game/HudTexts.h"
 #include "window/ScreenLayout.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "render/RenderFrame.h"
+#include "game/RenderFrame.h"
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <iostream>
@@ -7,8 +7,8 @@
 #include "drawables/Text.h"
 #include "game/Game.h"
 #include "game/HudTexts.h"
-#include "game/Input.h"
-#include "game/RenderOptions.h"
+#include "input/Input.h"
+#include "game/GameOptions.h"
 #include "game/World.h"
 #include "input/KeyLayout.h"
 #include "gl/MotionBlurTarget.h"
@@ -43,11 +43,11 @@ int blurredScenePass(World& world, double frameTime)
     world.blurTarget->bindFramebuffer();
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.shadowTarget->bindTexture();
+    world.shadowTarget->bindTexture(gOptions.render);
     for (int32_t i = 0; i < world.drawableCount; ++i) {
         if (i == world.playerIndex)
             continue;
-        if (frustumCulling) {
+        if (gOptions.render.frustumCulling) {
             drawn += world.drawables[i]->renderBlurCulled();
         } else {
             world.drawables[i]->renderBlur();
@@ -60,10 +60,10 @@ int blurredScenePass(World& world, double frameTime)
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     world.motionBlurPass(frameTime);
 
-    if (wireframe)
+    if (gOptions.render.wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    world.shadowTarget->bindTexture();
+    world.shadowTarget->bindTexture(gOptions.render);
     world.drawable(world.playerIndex).render();
     world.shadowTarget->unbindTexture();
 
@@ -89,7 +89,7 @@ void drawBoundingBoxes(World& world)
 // Shows the count of this frame; it appears on screen with the next one.
 void updateObjectCountText(World& world, int drawnObjectCount)
 {
-    const std::string text = showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
+    const std::string text = gOptions.render.showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
     showHudText(world, ObjectCountText, text);
 }
 
@@ -98,9 +98,9 @@ void updateObjectCountText(World& world, int drawnObjectCount)
 int plainScenePass(World& world)
 {
     int drawn = 0;
-    world.shadowTarget->bindTexture();
+    world.shadowTarget->bindTexture(gOptions.render);
     for (auto& drawable : world.drawables) {
-        if (frustumCulling) {
+        if (gOptions.render.frustumCulling) {
             drawn += drawable->renderCulled();
         } else {
             drawable->render();
@@ -121,7 +121,7 @@ void renderFrame()
 
 void renderFrame(World& world, double frameTime)
 {
-    if (alphaTest) {
+    if (gOptions.render.alphaTest) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -136,7 +136,7 @@ void renderFrame(World& world, double frameTime)
     if (!blurCoversWindow)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (wireframe)
+    if (gOptions.render.wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (world.turboActive)
         drawnObjectCount = blurredScenePass(world, frameTime);
@@ -146,10 +146,10 @@ void renderFrame(World& world, double frameTime)
     world.viewProjection = world.camera->projection * world.camera->view;
 
     // In a blurred frame the depth test is still off here, so the overlays show through.
-    if (boundingBoxes)
+    if (gOptions.render.boundingBoxes)
         drawBoundingBoxes(world);
-    if (physicsDebug)
-        drawPhysicsDebug(world);
+    if (gOptions.render.physicsDebug)
+        drawPhysicsDebug(world, world.vehicle.get());
     glEnable(GL_DEPTH_TEST);
 
     updateObjectCountText(world, drawnObjectCount);

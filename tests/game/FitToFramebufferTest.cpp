@@ -1,6 +1,6 @@
 #include "drawables/DrawableFixture.h"
 #include "drawables/Hud.h"
-#include "window/FitToFramebuffer.h"
+#include "game/FitToFramebuffer.h"
 
 namespace {
 

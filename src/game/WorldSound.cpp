@@ -1,4 +1,4 @@
-#include "audio/WorldSound.h"
+#include "game/WorldSound.h"
 #include <algorithm>
 #include <cmath>
 #include "BulletVehicle/BulletVehicle.h"

@@ -1,4 +1,4 @@
-#include "window/FitToFramebuffer.h"
+#include "game/FitToFramebuffer.h"
 #include <GL/glew.h>
 #include "game/World.h"
 #include "gl/MotionBlurTarget.h"

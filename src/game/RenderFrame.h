@@ -7,3 +7,6 @@ class World;
 void renderFrame();
 // The same for a given world, blurring by frameTime seconds when it blurs.
 void renderFrame(World& world, double frameTime);
+// Every drawable, the ghost and the record text into the bound framebuffer, as
+// a plain frame draws them (open to the benchmark); returns the number drawn.
+int plainScenePass(World& world);

@@ -1,0 +1,5 @@
+#include "game/GameOptions.h"
+
+GameOptions gOptions;
+
+void resetRenderOptions() { gOptions.render = RenderOptions(); }
