@@ -19,6 +19,7 @@
 #include "window/Fullscreen.h"
 #include "game/Records.h"
 #include "game/LeaderboardInPlay.h"
+#include "game/GameOptions.h"
 #include "game/TickSource.h"
 #include "game/TrackChooserScreen.h"
 #include "game/TrackSwitch.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 #include "game/Game.h"
-#include "game/RenderOptions.h"
+#include "game/GameOptions.h"
 #include "game/World.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
