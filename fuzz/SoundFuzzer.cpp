@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         now.throttle = float(data[at + 1]) / 255.0f;
         now.turbo = data[at + 2] & 1;
         now.grip = float(data[at + 3]) / 255.0f;
-        now.velocity = Vec3(now.speedKmh / 3.6f, 0.0f, 0.0f);
+        now.hit = float((data[at + 2] >> 2) & 3) * 5.0f;  // none, a graze, a crash, a hard crash
         now.lapEnd = SoundSnapshot::LapEnd((data[at + 2] >> 4) % 3);
         now.audible = !(data[at + 2] & 2);
         const SoundMix mix = cues.next(now, 1.0 / 60.0);
