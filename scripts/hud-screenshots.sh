@@ -12,21 +12,7 @@ cd "$(dirname "$0")/.."
 drag=${1:-40}
 scripts/build.sh kriechrennen >/dev/null
 
-work=$(mktemp -d)
-game=""
-xvfb=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-export XDG_DATA_HOME="$work/data"
+source scripts/screenshot-display.sh
 
 # The golden replay's laps set the record.
 ./build/kriechrennen --verify tests/data/replays/three-laps.krr >/dev/null
