@@ -13,6 +13,13 @@ namespace {
 constexpr size_t largestJsonAnswer = 256 * 1024;
 constexpr size_t largestRecordFile = 1 << 20;  // as the leaderboard takes them
 
+// Where a refused file is now, for the player's line: abgelehnt/, or still the
+// outbox when it could not be moved there.
+std::string refusedPlace(const std::string& moved, const std::string& path)
+{
+    return moved.empty() ? path + ", nicht nach abgelehnt/ verschiebbar," : moved;
+}
+
 std::string hexFingerprint(uint64_t fingerprint)
 {
     char hex[17];
@@ -116,7 +123,7 @@ bool LeaderboardLink::tryRecord(const std::string& path)
     bool tooLarge = false;
     if (!readFileLimited(path, largestRecordFile, bytes, tooLarge, error)) {
         if (tooLarge)
-            tell("Bestenliste: " + moveToRefused(settings.outbox, path, "gr\xf6\xdf" "er als 1 MiB") +
+            tell("Bestenliste: " + refusedPlace(moveToRefused(settings.outbox, path, "gr\xf6\xdf" "er als 1 MiB"), path) +
                  " ist zu gro\xdf und wird nicht gesendet.");
         return true;
     }
@@ -147,7 +154,7 @@ bool LeaderboardLink::tryRecord(const std::string& path)
     const std::string reason = utf8ToLatin1(refusalReason(answer.body));
     if (answer.status == 422 || answer.status == 413) {
         outageReported = false;
-        const std::string refused = moveToRefused(settings.outbox, path, refusalReason(answer.body));
+        const std::string refused = refusedPlace(moveToRefused(settings.outbox, path, refusalReason(answer.body)), path);
         tell("Bestenliste lehnt den Rekord ab: " + reason + " (" + refused + ")");
         return true;
     }

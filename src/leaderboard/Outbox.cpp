@@ -70,9 +70,10 @@ std::string moveToRefused(const Outbox& outbox, const std::string& path, const s
     const fs::path target = refused / fs::path(path).filename();
     std::error_code error;
     fs::create_directories(refused, error);
-    std::string ignored;
+    std::string notWritten;
     // The reason first: a file in abgelehnt/ always has its reason beside it.
-    writeFileSafely(fs::path(target).replace_extension(".grund").string(), reason + "\n", ignored);
+    if (error || !writeFileSafely(fs::path(target).replace_extension(".grund").string(), reason + "\n", notWritten))
+        return "";
     fs::rename(path, target, error);
-    return target.string();
+    return error ? "" : target.string();
 }

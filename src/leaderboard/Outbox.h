@@ -25,5 +25,7 @@ std::vector<std::string> waitingRecords(const Outbox& outbox);
 void removeFromOutbox(const std::string& path);
 
 // The leaderboard refused the file for good: moved into abgelehnt/ with the
-// reason in a .grund file of the same name. Returns the new path.
+// reason in a .grund file of the same name. Returns the new path, or "" when
+// it could not be moved (e.g. something else named abgelehnt is in the way):
+// then it stays where it was.
 std::string moveToRefused(const Outbox& outbox, const std::string& path, const std::string& reason);

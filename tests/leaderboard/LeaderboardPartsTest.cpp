@@ -196,4 +196,17 @@ TEST(LeaderboardOutbox, ARecordWaitsOnceAndLeavesWithItsReason)
     EXPECT_TRUE(waitingRecords(outbox).empty());
 }
 
+TEST(LeaderboardOutbox, AFileThatCannotBeMovedAsideStaysAndSaysSo)
+{
+    TempDir data;
+    const Outbox outbox = outboxIn(data.path.string());
+    std::string error;
+    ASSERT_TRUE(putInOutbox(outbox, "record", error)) << error;
+    std::ofstream(data.path / "ausgang" / "abgelehnt") << "not a folder";  // in the way
+    const std::vector<std::string> waiting = waitingRecords(outbox);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(moveToRefused(outbox, waiting[0], "Datei besch\xe4" "digt"), "");
+    EXPECT_EQ(fileText(waiting[0]), "record") << "not moved is kept, not lost";
+}
+
 }  // namespace
