@@ -33,7 +33,7 @@ export XDG_CONFIG_HOME="$work/config"
 XDG_DATA_HOME="$work/sender" ./build/kriechrennen --verify tests/data/replays/three-laps.krr \
   --bestenliste "$board" --name "Jürgen" | grep "Rekord gesendet"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"

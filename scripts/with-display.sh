@@ -11,7 +11,12 @@ if [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
 # (glfwInit failed) when that run ended.
 number_file=$(mktemp)
 exec {number_fd}>"$number_file"
-Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+#
+# -noreset: by default the server resets itself whenever its last client
+# leaves. A test connecting in that moment had its half-made connection closed
+# (glfwInit failed, 9 in 600 pairs of short clients); and each reset costs time
+# (the 600 clients took 23 s with resets, 5 s without).
+Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 exec {number_fd}>&-
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$number_file"' EXIT
