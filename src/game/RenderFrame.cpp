@@ -17,6 +17,7 @@
 #include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
 #include "game/Records.h"
+#include "game/TrackChooserScreen.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ void renderFrame(World& world, double frameTime)
     }
 
     int drawnObjectCount = 0;
-    pollPolygonOffsetKeys(world);
+    // The chooser takes every key while it is open, these held ones too.
+    if (!trackChooserOpen())
+        pollPolygonOffsetKeys(world);
     updateShadowMap(world);
     // The blur's quad covers the whole window, and the depth is cleared after it.
     const bool blurCoversWindow = world.turboActive && world.programs[World::MotionBlur]->getProgramId() != 0;

@@ -9,6 +9,7 @@
 #include "gl/ShaderProgram.h"
 #include "render/FixtureWorldTest.h"
 #include "game/RenderFrame.h"
+#include "game/TrackChooserScreen.h"
 
 namespace {
 
@@ -118,6 +119,17 @@ TEST_F(RenderFrameTest, PolygonOffsetKeysMoveTheFactorEachFrame)
     renderFrame(*world, 0.02);
     EXPECT_NEAR(world->polygonOffsetFactor, 4.5f, 1e-5f);
     EXPECT_NE(streams.stdoutText().find("polygonoffsetA: 4.6\npolygonoffsetA: 4.5\n"), std::string::npos);
+
+    // Not while the track chooser is open over the race: it takes every key.
+    ScopedChdir inLevel(dir.path);  // the chooser lists the level's tracks and makes its texts there
+    allowTrackChooser(true);
+    ASSERT_TRUE(trackChooserKey(*world, GLFW_KEY_TAB, GLFW_PRESS));
+    ASSERT_TRUE(trackChooserOpen());
+    CaptureStreams underChooser;
+    renderFrame(*world, 0.02);
+    forgetTrackChooser();
+    EXPECT_NEAR(world->polygonOffsetFactor, 4.5f, 1e-5f);
+    EXPECT_EQ(underChooser.stdoutText().find("polygonoffsetA"), std::string::npos) << underChooser.stdoutText();
 }
 
 Mat4 uniformMatrix(GLuint program, const char* name)
