@@ -10,13 +10,14 @@
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "autopilot/ShippedLevelWorld.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
 // Three laps of the autopilot on the shipped level, recorded through the
 // game's own recorder, and the lines a replay of it must print.
-const std::string goldenReplay = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
-const std::string goldenLines = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.txt";
+const std::string goldenReplay = std::string(sourceFolder()) + "/tests/data/replays/three-laps.krr";
+const std::string goldenLines = std::string(sourceFolder()) + "/tests/data/replays/three-laps.txt";
 
 std::string fileText(const std::string& path)
 {
@@ -138,7 +139,7 @@ TEST_F(GoldenReplay, DISABLED_Record)
         recorder.finish(*world);
         printer.reportEnd(*world);
 
-        const std::string base = std::string(KR_SOURCE_DIR) + "/tests/data/replays/" + track.replay;
+        const std::string base = std::string(sourceFolder()) + "/tests/data/replays/" + track.replay;
         std::string message;
         ASSERT_TRUE(writeReplayFile(base + ".krr", recorder.replay, message)) << message;
         std::ofstream(base + ".txt", std::ios::binary) << lines.str();

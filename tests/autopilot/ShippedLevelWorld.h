@@ -7,6 +7,7 @@
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The shipped level built for real in a hidden GL context, installed as
 // gWorld; fresh() builds a new one for another run from the start.
@@ -14,7 +15,7 @@ class ShippedLevelTest : public GlContextTest {
 protected:
     void setUpWithContext() override
     {
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
+        chdir = std::make_unique<ScopedChdir>(sourceFolder());
         fresh();
     }
 

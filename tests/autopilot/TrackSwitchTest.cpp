@@ -22,6 +22,7 @@
 #include "race/StateChecksum.h"
 #include "replay/VerifyRun.h"
 #include "scene/TrackList.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ class TrackSwitch : public GlContextTest {
 protected:
     void setUpWithContext() override
     {
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
+        chdir = std::make_unique<ScopedChdir>(sourceFolder());
         resetRenderOptions();
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             oldDataHome = old;

@@ -16,6 +16,7 @@
 #include "support/GlContext.h"
 #include "support/TempDir.h"
 #include "support/TgaFile.h"
+#include "support/BuildPaths.h"
 
 // World's inline constructor needs the complete types of everything it owns.
 // A world assembled by hand: a camera at (0, 0, 5) looking at the origin with
@@ -98,7 +99,7 @@ protected:
     static std::unique_ptr<ShaderProgram> shippedProgram(const std::string& name)
     {
         CaptureStreams quiet;
-        return std::make_unique<ShaderProgram>(std::string(KR_SOURCE_DIR) + "/Shader/" + name);
+        return std::make_unique<ShaderProgram>(std::string(sourceFolder()) + "/Shader/" + name);
     }
 
     // Finishes a drawable with its console output swallowed.

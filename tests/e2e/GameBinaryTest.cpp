@@ -5,6 +5,7 @@
 #include "e2e/GameProcess.h"
 #include "support/FixtureLevel.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The real game binary on its own X server, driven with xdotool.
 namespace {
@@ -28,7 +29,7 @@ bool endsWith(const std::string& text, const std::string& tail)
 // missing level is a failure, not a reason to play another one.
 fs::path shippedLevel()
 {
-    const fs::path repo = KR_SOURCE_DIR;
+    const fs::path repo = sourceFolder();
     EXPECT_TRUE(fs::exists(repo / "Scene/track1.scene")) << "the shipped level is missing in " << repo;
     return repo;
 }
@@ -303,7 +304,7 @@ TEST(GameBinaryTest, BrokenLevelPrintsItsMessageAndExitsWithOne)
         level.write(dir);
         if (c.damage)
             c.damage(dir);
-        ChildProcess game({KR_GAME_BINARY}, dir.path, xserver.display, logs.path / "stdout", logs.path / "stderr");
+        ChildProcess game({gameProgram()}, dir.path, xserver.display, logs.path / "stdout", logs.path / "stderr");
         EXPECT_EQ(game.wait(startUpSeconds), 1);
         EXPECT_EQ(readFile(logs.path / "stderr"), std::string(c.message) + "\n");
         const std::string out = readFile(logs.path / "stdout");

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // Tests of the game binary play without records (--no-records) unless they
 // set this: the records of the machine's player are none of their business.
@@ -95,11 +96,9 @@ private:
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
-#ifdef KR_GAME_BINARY
         static std::string noRecords = "--no-records";
-        if (!gameKeepsRecords && !argv.empty() && argv[0] == KR_GAME_BINARY)
+        if (!gameKeepsRecords && !argv.empty() && argv[0] == gameProgram())
             args.insert(args.begin() + 1, noRecords.data());
-#endif
         args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
@@ -353,7 +352,7 @@ private:
     // The swap counter preloaded (scripts/count-frames.c), its count in `countFile`.
     static Environment withFrameCounter(Environment environment, const std::filesystem::path& countFile)
     {
-        environment.emplace_back("LD_PRELOAD", KR_FRAME_COUNTER);
+        environment.emplace_back("LD_PRELOAD", frameCounterModule());
         environment.emplace_back("FRAME_COUNT_FILE", countFile.string());
         // A sanitizer build wants its runtime first; the counter has nothing to check.
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -364,7 +363,7 @@ private:
 
     static std::vector<std::string> withBinary(const std::vector<std::string>& arguments)
     {
-        std::vector<std::string> argv{KR_GAME_BINARY};
+        std::vector<std::string> argv{gameProgram()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return argv;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "e2e/FocusThief.h"
 #include "e2e/GameProcess.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
 
     void focusTheGame() { session.xserver.run("timeout 10 xdotool windowfocus --sync " + session.window); }
 
-    GameSession session{fs::path(KR_SOURCE_DIR)};
+    GameSession session{fs::path(sourceFolder())};
 };
 
 TEST_F(PauseBinary, LosingTheFocusPausesAndGettingItBackGoesOn)

@@ -2,6 +2,7 @@
 #include <sstream>
 #include "e2e/GameProcess.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The real game keeping its records in a temporary data folder: the golden
 // replay sets a record, the next start loads it, and the record's own run
@@ -31,7 +32,7 @@ protected:
     // The path of the record the golden replay sets.
     std::string setRecordWithTheGoldenReplay()
     {
-        const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+        const std::string golden = std::string(sourceFolder()) + "/tests/data/replays/three-laps.krr";
         const std::vector<std::string> paths = valuesAfter(play({"--verify", golden}), "Neuer Rekord: ", " gespeichert in ");
         return paths.empty() ? std::string() : paths.back();
     }
@@ -39,10 +40,10 @@ protected:
     // Runs the game to its end; returns its standard output.
     std::string play(std::vector<std::string> args, int expectedExit = 0)
     {
-        args.insert(args.begin(), KR_GAME_BINARY);
+        args.insert(args.begin(), gameProgram());
         const auto out = logs.path / "stdout";
         const auto err = logs.path / "stderr";
-        ChildProcess game(args, KR_SOURCE_DIR, xserver.display, out, err);
+        ChildProcess game(args, sourceFolder(), xserver.display, out, err);
         EXPECT_EQ(game.wait(120.0), expectedExit) << readFile(err);
         return readFile(out);
     }
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(RecordsBinary, GoldenReplaySetsARecordThatTheNextStartShowsAndItsRunProves)
 {
-    const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+    const std::string golden = std::string(sourceFolder()) + "/tests/data/replays/three-laps.krr";
     const std::string first = play({"--verify", golden});
     const std::vector<std::string> laps = valuesAfter(first, "Runde ", ": ");
     ASSERT_EQ(laps.size(), 3u) << first;
@@ -101,7 +102,7 @@ TEST_F(RecordsBinary, GoldenReplaySetsARecordThatTheNextStartShowsAndItsRunProve
 
 TEST_F(RecordsBinary, DamagedRecordIsReportedAndLeftAlone)
 {
-    const std::string golden = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+    const std::string golden = std::string(sourceFolder()) + "/tests/data/replays/three-laps.krr";
     const std::string first = play({"--verify", golden});
     const std::vector<std::string> paths = valuesAfter(first, "Neuer Rekord: ", " gespeichert in ");
     ASSERT_FALSE(paths.empty());
@@ -125,7 +126,7 @@ TEST_F(RecordsBinary, DamagedRecordIsReportedAndLeftAlone)
 TEST_F(RecordsBinary, GhostStandsOnTheLineAndGHidesAndShowsIt)
 {
     ASSERT_FALSE(setRecordWithTheGoldenReplay().empty());
-    GameSession session(KR_SOURCE_DIR);
+    GameSession session(sourceFolder());
     ASSERT_TRUE(session.startPlaying(90.0)) << session.out() << session.err();
     EXPECT_NE(session.out().find("Rekord geladen: "), std::string::npos) << session.out();
 

@@ -5,13 +5,14 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayFormat.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The real game binary playing and verifying replays on its own X server.
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string goldenReplay = std::string(KR_SOURCE_DIR) + "/tests/data/replays/three-laps.krr";
+const std::string goldenReplay = std::string(sourceFolder()) + "/tests/data/replays/three-laps.krr";
 // The first 44 seconds of the golden run: the start and the end of lap 1.
 constexpr size_t shortTicks = 44 * 60;
 // A replay runs at the normal pace; start-up takes a few seconds more.
@@ -26,9 +27,9 @@ GameRun runGame(const std::vector<std::string>& args, double seconds)
 {
     XvfbServer xserver;
     TempDir logs;
-    std::vector<std::string> argv{KR_GAME_BINARY};
+    std::vector<std::string> argv{gameProgram()};
     argv.insert(argv.end(), args.begin(), args.end());
-    ChildProcess game(argv, KR_SOURCE_DIR, xserver.display, logs.path / "stdout", logs.path / "stderr");
+    ChildProcess game(argv, sourceFolder(), xserver.display, logs.path / "stdout", logs.path / "stderr");
     const int code = game.wait(seconds);
     return {code, readFile(logs.path / "stdout"), readFile(logs.path / "stderr")};
 }

@@ -17,6 +17,7 @@
 #include "support/OpenAlConfig.h"
 #include "support/SoundAnalysis.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ protected:
     void setUpWithContext() override
     {
         openal::use(recordingDir.path / "alsoft.conf", openal::waveRecorder(recording));
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
+        chdir = std::make_unique<ScopedChdir>(sourceFolder());
         {
             CaptureStreams quiet;
             world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);

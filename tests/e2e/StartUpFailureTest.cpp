@@ -4,6 +4,7 @@
 #include "e2e/GameProcess.h"
 #include "support/FixtureLevel.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(StartUpFailure, WithoutAUsableDisplayTheWindowCannotBeOpened)
         TempDir dir, logs;
         FixtureLevel().write(dir);
         // A display number no X server listens on.
-        ChildProcess game({KR_GAME_BINARY}, dir.path, ":4093", logs.path / "stdout", logs.path / "stderr",
+        ChildProcess game({gameProgram()}, dir.path, ":4093", logs.path / "stdout", logs.path / "stderr",
                           c.environment);
         EXPECT_EQ(game.wait(60.0), 1);
         EXPECT_EQ(readFile(logs.path / "stderr"), c.line);

@@ -2,6 +2,7 @@
 // goes back to the race instead of quitting, and Enter drives on the chosen track.
 #include <gtest/gtest.h>
 #include "e2e/GameProcess.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr double frameSeconds = 60.0;
 // The frames after a key the game must keep drawing to show it went on.
 constexpr long framesAfterKey = 5;
 
-std::filesystem::path repository() { return KR_SOURCE_DIR; }
+std::filesystem::path repository() { return sourceFolder(); }
 
 bool waitForLine(GameSession& session, const std::string& line, double seconds)
 {

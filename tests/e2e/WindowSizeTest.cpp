@@ -4,6 +4,7 @@
 #include <deque>
 #include "e2e/GameProcess.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The real game on its own X server (1280 x 1024, no window manager) while its
 // window is resized with xdotool and switched to fullscreen with F11.
@@ -121,7 +122,7 @@ ExpectedDial expectedDial(Size window)
 // The shipped level's game, with the window's size and picture at hand.
 class WindowedGame : public GameSession {
 public:
-    WindowedGame() : GameSession(KR_SOURCE_DIR) {}
+    WindowedGame() : GameSession(sourceFolder()) {}
 
     // A key as the player presses it: to the focused window.
     void press(const std::string& key)

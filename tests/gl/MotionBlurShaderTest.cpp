@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include "drawables/DrawableFixture.h"
 #include "drawables/Skybox.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(MotionBlurShaderTest, FrameTimeZeroWithAMovedCameraIsSharp)
 TEST_F(MotionBlurShaderTest, TheShippedPassShowsTheStraightforwardBlur)
 {
     dir.write("reference/motionBlur.frag", straightforwardBlur);
-    dir.write("reference/motionBlur.vert", readWholeFile(std::string(KR_SOURCE_DIR) + "/Shader/motionBlur.vert"));
+    dir.write("reference/motionBlur.vert", readWholeFile(std::string(sourceFolder()) + "/Shader/motionBlur.vert"));
     std::unique_ptr<ShaderProgram> reference = std::make_unique<ShaderProgram>((dir.path / "reference/motionBlur").string());
     ASSERT_TRUE(reference->isLoaded());
     addWall();

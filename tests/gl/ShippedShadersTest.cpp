@@ -4,6 +4,7 @@
 #include "gl/ShaderProgram.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(GlContextTest, EveryShippedShaderPairBuildsWithoutAWarning)
     for (const ShippedPair& pair : shippedPairs()) {
         SCOPED_TRACE(pair.base);
         CaptureStreams capture;
-        ShaderProgram program(std::string(KR_SOURCE_DIR) + "/Shader/" + pair.base);
+        ShaderProgram program(std::string(sourceFolder()) + "/Shader/" + pair.base);
         ASSERT_TRUE(program.isLoaded());
         EXPECT_EQ(capture.stdoutText(), "");
         EXPECT_EQ(capture.stderrText(), "");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The folders of src/ stand in layers, written once in the README's Layout
 // section; a file may include its own layer and the layers below, never one
@@ -185,7 +186,7 @@ TEST(IncludeOrder, NamesEveryIncludeAgainstTheLayers)
 
 TEST(IncludeOrder, NoIncludeUnderSrcPointsUpTheReadmesLayers)
 {
-    const fs::path root = KR_SOURCE_DIR;
+    const fs::path root = sourceFolder();
     const Layers layers = readLayers(readText(root / "README.md"));
     ASSERT_GE(layers.size(), 10u) << "README.md: the list between the layer marks is missing or short";
     const std::vector<std::string> found = includesAgainstLayers(root / "src", layers);

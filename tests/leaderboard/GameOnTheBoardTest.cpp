@@ -9,6 +9,7 @@
 #include "race/LoadRaceLevel.h"
 #include "server/GoldenRecord.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // The real game and the real leaderboard server on 127.0.0.1, the player's
 // files in temporary XDG folders.
@@ -29,9 +30,9 @@ protected:
     // --verify of the golden replay with the given options; its console.
     std::string verifyGolden(const std::vector<std::string>& options)
     {
-        std::vector<std::string> argv = {KR_GAME_BINARY, "--verify", "tests/data/replays/three-laps.krr"};
+        std::vector<std::string> argv = {gameProgram(), "--verify", "tests/data/replays/three-laps.krr"};
         argv.insert(argv.end(), options.begin(), options.end());
-        Program game(argv, KR_SOURCE_DIR, folders());
+        Program game(argv, sourceFolder(), folders());
         EXPECT_EQ(game.wait(300), 0) << game.console() << game.errorConsole();
         return game.console() + game.errorConsole();
     }
@@ -85,7 +86,7 @@ TEST_F(GameOnTheBoard, ARecordIsSentByItselfAndTheNextStartShowsTheWorldRecord)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // The name and key come from the player file now.
-    GameSession session(KR_SOURCE_DIR, {"--bestenliste", url(server)},
+    GameSession session(sourceFolder(), {"--bestenliste", url(server)},
                         {{"XDG_DATA_HOME", data.path.string()}, {"XDG_CONFIG_HOME", config.path.string()}});
     ASSERT_TRUE(session.startPlaying(120)) << session.out() << session.err();
     EXPECT_TRUE(waitForLine(session, "Weltrekord: " + goldenTime + " von Anna", 120)) << session.out() << session.err();
@@ -132,7 +133,7 @@ TEST_F(GameOnTheBoard, ARecordTheBoardRefusesMovesAsideWithItsReason)
 TEST_F(GameOnTheBoard, FramesKeepComingWhileTheBoardNeverAnswersAndEscapeQuitsAtOnce)
 {
     SilentServer silent;
-    GameSession session(KR_SOURCE_DIR, {"--bestenliste", silent.url(), "--name", "Anna"},
+    GameSession session(sourceFolder(), {"--bestenliste", silent.url(), "--name", "Anna"},
                         {{"XDG_DATA_HOME", data.path.string()}, {"XDG_CONFIG_HOME", config.path.string()}});
     ASSERT_TRUE(session.startPlaying(120)) << session.out() << session.err();
     EXPECT_TRUE(session.waitForFrames(20, 120)) << "frames stopped while the board said nothing";

@@ -11,6 +11,7 @@
 #include "base/TimeText.h"
 #include "server/GoldenRecord.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string joined(const std::vector<std::string>& lines)
 // The first level, played from the source folder as the game plays it.
 class LinkOnTheShippedLevel : public ::testing::Test {
 protected:
-    LinkOnTheShippedLevel() : inSources(KR_SOURCE_DIR), fingerprint(loadRaceLevel(scene)->fingerprint) {}
+    LinkOnTheShippedLevel() : inSources(sourceFolder()), fingerprint(loadRaceLevel(scene)->fingerprint) {}
 
     LinkSettings settings(const std::string& url, bool fetch) const
     {

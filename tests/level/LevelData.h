@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "support/BuildPaths.h"
 
 // The shipped level as files: what the generator writes and the game reads.
 namespace level {
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 inline const std::vector<std::string> dataFolders = {"Scene", "Objects", "Materials", "Textures", "Sounds"};
 
-inline fs::path sourceDir() { return KR_SOURCE_DIR; }
+inline fs::path sourceDir() { return sourceFolder(); }
 
 // The generator is built beside the tests: <build>/tools/levelgen/levelgen,
 // found from this test binary at <build>/tests/unit_tests.

@@ -16,6 +16,7 @@
 #include "replay/RecordsFolder.h"
 #include "replay/VerifyRun.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ protected:
         return read.record;
     }
 
-    ScopedChdir inGameFolder{KR_SOURCE_DIR};
+    ScopedChdir inGameFolder{sourceFolder()};
     TempDir data;
     std::optional<std::string> oldDataHome;
 };

@@ -8,6 +8,7 @@
 #include "race/Race.h"
 #include "race/RaceLevel.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TickInput throttle(bool left)
 
 TEST(TickHit, TheRoadIsQuietARailHitsAndAJumpBackIsNoHit)
 {
-    ScopedChdir inGameFolder{KR_SOURCE_DIR};
+    ScopedChdir inGameFolder{sourceFolder()};
     const std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
     ASSERT_TRUE(level);
     Race race(level);

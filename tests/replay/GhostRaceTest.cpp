@@ -22,6 +22,7 @@
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         const char* old = std::getenv("XDG_DATA_HOME");
         oldDataHome = old ? std::make_unique<std::string>(old) : nullptr;
         setenv("XDG_DATA_HOME", data.path.c_str(), 1);
-        chdir = std::make_unique<ScopedChdir>(KR_SOURCE_DIR);
+        chdir = std::make_unique<ScopedChdir>(sourceFolder());
     }
 
     void TearDown() override

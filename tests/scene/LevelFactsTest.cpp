@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "scene/LevelFacts.h"
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(LevelFactsFile, AMissingOrHugeFileIsRefusedByName)
 
 TEST(LevelFactsFile, TheShippedTracksHaveTheirFacts)
 {
-    const LevelFactsRead read = readLevelFacts(std::string(KR_SOURCE_DIR) + "/Scene/track1.strecke");
+    const LevelFactsRead read = readLevelFacts(std::string(sourceFolder()) + "/Scene/track1.strecke");
     ASSERT_TRUE(read.facts) << read.problem;
     EXPECT_EQ(read.facts->name, "Inselrunde");
     EXPECT_GE(read.facts->gates.size(), 4u);

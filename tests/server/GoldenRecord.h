@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include "replay/RecordFile.h"
 #include "server/ServerProcess.h"
+#include "support/BuildPaths.h"
 
 // The record the game writes when --verify drives the golden replay with
 // records on: its best lap of the three, with the run that drove it. Made
@@ -11,7 +12,7 @@ inline const std::string& goldenRecordFile()
 {
     static const std::string bytes = [] {
         TempDir data;
-        Program game({KR_GAME_BINARY, "--verify", "tests/data/replays/three-laps.krr"}, KR_SOURCE_DIR,
+        Program game({gameProgram(), "--verify", "tests/data/replays/three-laps.krr"}, sourceFolder(),
                      {{"XDG_DATA_HOME", data.path.string()}});
         const int code = game.wait(300);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path))

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 inline std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second)
 {
@@ -103,7 +104,7 @@ private:
 class ServerProcess {
 public:
     explicit ServerProcess(const std::vector<std::string>& options)
-        : program(commandLine(options), KR_SOURCE_DIR, {{"XDG_DATA_HOME", home.path.string()}})
+        : program(commandLine(options), sourceFolder(), {{"XDG_DATA_HOME", home.path.string()}})
     {
         const std::regex listening(R"(lauscht auf http://127\.0\.0\.1:(\d+)/)");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -135,7 +136,7 @@ public:
 private:
     static std::vector<std::string> commandLine(const std::vector<std::string>& options)
     {
-        std::vector<std::string> argv = {KR_SERVER_BINARY, "--port", "0", "--einsendungen", "1000"};
+        std::vector<std::string> argv = {serverProgram(), "--port", "0", "--einsendungen", "1000"};
         argv.insert(argv.end(), options.begin(), options.end());
         return argv;
     }

@@ -12,6 +12,7 @@
 #include "server/RecordVariants.h"
 #include "server/SqliteConnection.h"
 #include "server/ThrowawayStore.h"
+#include "support/BuildPaths.h"
 
 using nlohmann::json;
 
@@ -143,7 +144,7 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
 TEST_P(ServerProcessTest, KilledWhileLapsAreInFlightKeepsEveryAnsweredLap)
 {
     ThrowawayStore store(GetParam());
-    const auto variants = recordVariants(goldenRecord(), 40, KR_SOURCE_DIR);
+    const auto variants = recordVariants(goldenRecord(), 40, sourceFolder());
     const std::string level = levelOf(goldenRecord());
     std::vector<int64_t> answeredIds;
     std::mutex answeredMutex;
@@ -199,7 +200,7 @@ TEST_P(ServerProcessTest, KilledWhileLapsAreInFlightKeepsEveryAnsweredLap)
 TEST_P(ServerProcessTest, TwoServersOnOneStoreServeOneBoard)
 {
     ThrowawayStore store(GetParam());
-    const auto variants = recordVariants(goldenRecord(), 2, KR_SOURCE_DIR);
+    const auto variants = recordVariants(goldenRecord(), 2, sourceFolder());
     const std::string level = levelOf(goldenRecord());
     ServerProcess first(store.serverOptions());
     ServerProcess second(store.serverOptions());
@@ -266,7 +267,7 @@ TEST_P(ServerProcessTest, StartsOnlyOnAStoreItCanUse)
         EXPECT_EQ(server.program.wait(30), 0);
     }
     directConnection(store)->execute("UPDATE schema_version SET version = 2");
-    Program newer(concat({KR_SERVER_BINARY, "--port", "0"}, store.serverOptions()), KR_SOURCE_DIR);
+    Program newer(concat({serverProgram(), "--port", "0"}, store.serverOptions()), sourceFolder());
     EXPECT_EQ(newer.wait(60), 1);
     EXPECT_NE(newer.errorConsole().find("Schema-Version 2"), std::string::npos) << newer.errorConsole();
     const auto version = directConnection(store)->query("SELECT version FROM schema_version", {});
@@ -289,7 +290,7 @@ TEST(ServerCommandLineTest, BadOptionsAndUnreachableStoresEndWithAMessage)
          "postgresql://kr:***@127.0.0.1:1/bestenliste"},
     };
     for (const auto& c : cases) {
-        Program server(concat({KR_SERVER_BINARY}, c.options), KR_SOURCE_DIR);
+        Program server(concat({serverProgram()}, c.options), sourceFolder());
         EXPECT_EQ(server.wait(60), 1) << c.message;
         EXPECT_NE(server.errorConsole().find(c.message), std::string::npos) << server.errorConsole();
         EXPECT_EQ(server.errorConsole().find("geheim"), std::string::npos);

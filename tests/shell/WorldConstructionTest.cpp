@@ -17,6 +17,7 @@
 #include "support/FixtureLevel.h"
 #include "support/GlContext.h"
 #include "support/MatrixNear.h"
+#include "support/BuildPaths.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ public:
 // order: the look-ahead stops at the first that differs, and gains nothing.
 TEST_F(WorldConstructionTest, DecodesAheadTheShippedLevelsTexturesInTheOrderItLoadsThem)
 {
-    ScopedChdir inRepo(KR_SOURCE_DIR);
+    ScopedChdir inRepo(sourceFolder());
     CaptureStreams streams;
     BareWorld unfinished;
     readScene(unfinished, "Scene/track1.scene");

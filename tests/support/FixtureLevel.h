@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "support/TempDir.h"
+#include "support/BuildPaths.h"
 
 // A tiny but complete level written into a TempDir: the shipped shaders, a
 // scene with every required object and light, one-triangle meshes, a floor for
@@ -124,7 +125,7 @@ struct FixtureLevel {
     // Writes the whole level; the objects' meshes and materials follow the lists.
     void write(const TempDir& dir) const
     {
-        const std::filesystem::path shaders = std::filesystem::path(KR_SOURCE_DIR) / "Shader";
+        const std::filesystem::path shaders = std::filesystem::path(sourceFolder()) / "Shader";
         std::filesystem::create_directories(dir.path / "Shader");
         std::filesystem::copy(shaders, dir.path / "Shader",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
