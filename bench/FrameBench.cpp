@@ -346,6 +346,11 @@ void measureVerify(Figures& figures)
     level->collision->edges().wait();
     // The files, the collision mesh's BVH and its inner edges: once per level.
     figures.addValue("level_load_headless_ms", msSince(loadStart), "ms");
+    // What the track chooser reads of each other track, once a run.
+    const long long fingerprintStart = monotonicNs();
+    if (loadLevelFingerprint("Scene/track1.scene") != level->fingerprint)
+        std::fprintf(stderr, "the fingerprint alone differs from the loaded level's\n");
+    figures.addValue("level_fingerprint_ms", msSince(fingerprintStart), "ms");
     // What every further race of the level costs: its own world around the
     // level's collision mesh. Reported on its own, before the clock starts.
     const long long buildStart = monotonicNs();

@@ -9,15 +9,15 @@
 
 namespace {
 
-// A level's fingerprint means loading all its meshes; the files do not change
-// while the game runs, so each track is loaded once per run at most.
+// A level's fingerprint means reading all its meshes; the files do not change
+// while the game runs, so each track is read once per run at most.
 std::optional<uint64_t> fingerprintOf(const std::string& scenePath)
 {
     static std::map<std::string, uint64_t> known;
     if (const auto found = known.find(scenePath); found != known.end())
         return found->second;
     try {
-        const uint64_t fingerprint = loadRaceLevel(scenePath)->fingerprint;
+        const uint64_t fingerprint = loadLevelFingerprint(scenePath);
         known[scenePath] = fingerprint;
         return fingerprint;
     } catch (const std::string&) {

@@ -17,9 +17,8 @@ auto naming(const std::string& path, Read read)
     }
 }
 
-}  // namespace
-
-std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath)
+// Everything of the level read into a builder, which the caller finishes.
+RaceLevelBuilder readLevel(const std::string& scenePath)
 {
     LevelFactsRead facts = readLevelFacts(levelFactsPathFor(scenePath));
     if (!facts.facts)
@@ -59,5 +58,17 @@ std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath)
     builder.setStart(objects[size_t(names.rend() - player) - 1].position);
     // A level without a centre line plays without rescues, as in the game.
     builder.setCentreLine(readTrackLine(trackLinePathFor(scenePath)).line);
-    return std::make_shared<const RaceLevel>(builder.finish());
+    return builder;
+}
+
+}  // namespace
+
+std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath)
+{
+    return std::make_shared<const RaceLevel>(readLevel(scenePath).finish());
+}
+
+uint64_t loadLevelFingerprint(const std::string& scenePath)
+{
+    return readLevel(scenePath).fingerprint();
 }

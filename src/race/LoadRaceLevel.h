@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,3 +11,7 @@ struct RaceLevel;
 // and the centre line; no window, GL or sound, and nothing on the console.
 // Throws a German message naming the file when the level cannot be read.
 std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath);
+
+// The fingerprint of that level alone: every file read as above, but without
+// the collision mesh's tree and inner edges, two thirds of a load.
+uint64_t loadLevelFingerprint(const std::string& scenePath);

@@ -46,7 +46,7 @@ void RaceLevelBuilder::addObject(const std::string& name, const Vec3& position, 
         }
 }
 
-RaceLevel RaceLevelBuilder::finish()
+uint64_t RaceLevelBuilder::fingerprint()
 {
     // The lap's rules are part of the level: a moved gate makes another lap.
     printGate(print, level.facts.finish);
@@ -57,7 +57,12 @@ RaceLevel RaceLevelBuilder::finish()
         print.add(level.centreLine->halfWidth);
         print.addAll(level.centreLine->points);
     }
-    level.fingerprint = print.hash;
+    return print.hash;
+}
+
+RaceLevel RaceLevelBuilder::finish()
+{
+    level.fingerprint = fingerprint();
     level.collision = std::make_shared<const TrackCollision>(level.collisionTriangles);
     return std::move(level);
 }

@@ -50,6 +50,9 @@ public:
     // The level with its fingerprint and its shared collision mesh (whose
     // inner edges are still being found on a thread of their own).
     RaceLevel finish();
+    // Instead of finish(), once: only what the objects and the rules add up to,
+    // without building the mesh.
+    uint64_t fingerprint();
 
 private:
     RaceLevel level;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include "BulletVehicle/BulletVehicle.h"
@@ -108,6 +109,18 @@ TEST_F(HeadlessRace, EveryTracksGoldenReplayVerifiesOnItsTrackAndOnlyThere)
         EXPECT_EQ(verifyRun({std::string(track.replay) + ".krr", scene, false}, elsewhere, refusal), 1);
         EXPECT_NE(refusal.str().find(scene), std::string::npos) << "names the track it was given: " << refusal.str();
         EXPECT_EQ(elsewhere.str(), "") << "nothing driven";
+    }
+}
+
+// The chooser names records by the fingerprint read without the collision mesh.
+TEST_F(HeadlessRace, TheFingerprintAloneIsTheLoadedLevelsOnEveryTrack)
+{
+    std::set<uint64_t> seen;
+    for (const char* track : {"Scene/track1.scene", "Scene/track2.scene", "Scene/track3.scene", "Scene/track4.scene"}) {
+        SCOPED_TRACE(track);
+        const uint64_t alone = loadLevelFingerprint(track);
+        EXPECT_EQ(alone, loadRaceLevel(track)->fingerprint);
+        EXPECT_TRUE(seen.insert(alone).second) << "another track has it too";
     }
 }
 
