@@ -331,42 +331,59 @@ Samples measureTicks(int ticks)
 
 // What --verify does with the golden replay, without a window: the level
 // loaded headless, its race built, then every tick as fast as it goes.
-// Reports the load, the build and the ticks per second of the run.
+// Reports the load, the build and the ticks per second, medians of a few
+// rounds: a single one swung by a third with the host.
 void measureVerify(Figures& figures)
 {
+    constexpr size_t rounds = 5;
     const char* const path = "tests/data/replays/three-laps.krr";
+    const char* const scene = "Scene/track1.scene";
     Replay replay;
     std::string message;
     if (!readReplayFile(path, replay, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return;
     }
-    const long long loadStart = monotonicNs();
-    const std::shared_ptr<const RaceLevel> level = loadRaceLevel("Scene/track1.scene");
-    level->collision->edges().wait();
-    // The files, the collision mesh's BVH and its inner edges: once per level.
-    figures.addValue("level_load_headless_ms", msSince(loadStart), "ms");
-    // What the track chooser reads of each other track, once a run.
-    const long long fingerprintStart = monotonicNs();
-    if (loadLevelFingerprint("Scene/track1.scene") != level->fingerprint)
-        std::fprintf(stderr, "the fingerprint alone differs from the loaded level's\n");
-    figures.addValue("level_fingerprint_ms", msSince(fingerprintStart), "ms");
-    // What every further race of the level costs: its own world around the
-    // level's collision mesh. Reported on its own, before the clock starts.
-    const long long buildStart = monotonicNs();
-    Race race(level);
-    figures.addValue("race_build_headless_ms", msSince(buildStart), "ms");
-    std::ostringstream lines;
-    ReplayPlayer player(replay, lines);
-    TickInput in;
-    const long long start = monotonicNs();
-    while (player.next(race, in))
-        player.ticked(race, raceTick(race, in));
-    const double seconds = msSince(start) / 1000.0;
-    if (player.diverged() || race.tickCount != int64_t(replay.ticks.size()))
-        std::fprintf(stderr, "the golden replay diverged at tick %lld\n", (long long)race.tickCount);
-    figures.addValue("verify_ticks_per_second", double(race.tickCount) / seconds, "ticks/s");
-    figures.addValue("verify_golden_replay", seconds, "s");
+    Samples load{"level_load_headless_ms", {}};
+    Samples fingerprintAlone{"level_fingerprint_ms", {}};
+    Samples build{"race_build_headless_ms", {}};
+    Samples rate{"verify_ticks_per_second", {}};
+    Samples whole{"verify_golden_replay", {}};
+    for (size_t round = 0; round < rounds; ++round) {
+        const long long loadStart = monotonicNs();
+        const std::shared_ptr<const RaceLevel> level = loadRaceLevel(scene);
+        level->collision->edges().wait();
+        // The files, the collision mesh's BVH and its inner edges: once per level.
+        load.ms.push_back(msSince(loadStart));
+        // What the track chooser reads of each other track, once a run.
+        const long long fingerprintStart = monotonicNs();
+        if (loadLevelFingerprint(scene) != level->fingerprint)
+            std::fprintf(stderr, "the fingerprint alone differs from the loaded level's\n");
+        fingerprintAlone.ms.push_back(msSince(fingerprintStart));
+        // What every further race of the level costs: its own world around the
+        // level's collision mesh. Taken on its own, before the clock starts.
+        const long long buildStart = monotonicNs();
+        Race race(level);
+        build.ms.push_back(msSince(buildStart));
+        std::ostringstream lines;
+        ReplayPlayer player(replay, lines);
+        TickInput in;
+        const long long start = monotonicNs();
+        while (player.next(race, in))
+            player.ticked(race, raceTick(race, in));
+        const double seconds = msSince(start) / 1000.0;
+        if (player.diverged() || race.tickCount != int64_t(replay.ticks.size())) {
+            std::fprintf(stderr, "the golden replay diverged at tick %lld\n", (long long)race.tickCount);
+            continue;
+        }
+        rate.ms.push_back(double(race.tickCount) / seconds);
+        whole.ms.push_back(seconds);
+    }
+    figures.add(load, rounds, "ms");
+    figures.add(fingerprintAlone, rounds, "ms");
+    figures.add(build, rounds, "ms");
+    figures.add(rate, rounds, "ticks/s");
+    figures.add(whole, rounds, "s");
 }
 
 struct FrameSamples {
