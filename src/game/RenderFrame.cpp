@@ -22,6 +22,9 @@
 namespace {
 
 // A held key keeps moving the factor every frame; that is how it is tuned by eye.
+// The track chooser takes every key while it is open, these too; they are
+// polled all the same, or a press it took would wait in GLFW's sticky state
+// and move the factor once it has closed.
 void pollPolygonOffsetKeys(World& world)
 {
     const struct {
@@ -29,7 +32,7 @@ void pollPolygonOffsetKeys(World& world)
         float change;
     } offsetKeys[] = {{'-', -0.1f}, {'.', 0.1f}};
     for (const auto& offsetKey : offsetKeys) {
-        if (!input().keyDown(keyThatTypes(offsetKey.character)))
+        if (!input().keyDown(keyThatTypes(offsetKey.character)) || trackChooserOpen())
             continue;
         world.polygonOffsetFactor += offsetKey.change;
         std::cout << "polygonoffsetA: " << world.polygonOffsetFactor << std::endl;
@@ -130,9 +133,7 @@ void renderFrame(World& world, double frameTime)
     }
 
     int drawnObjectCount = 0;
-    // The chooser takes every key while it is open, these held ones too.
-    if (!trackChooserOpen())
-        pollPolygonOffsetKeys(world);
+    pollPolygonOffsetKeys(world);
     updateShadowMap(world);
     // The blur's quad covers the whole window, and the depth is cleared after it.
     const bool blurCoversWindow = world.turboActive && world.programs[World::MotionBlur]->getProgramId() != 0;

@@ -40,10 +40,12 @@ TEST(TrackChooserBinary, EscapeGoesBackAndEnterDrivesOnTheChosenTrack)
     ASSERT_TRUE(session.startPlaying(startUpSeconds)) << session.out() << session.err();
     ASSERT_TRUE(session.waitForFrames(2, frameSeconds));
 
-    for (const char* key : {"Tab", "Escape", "Tab", "q", "Tab"})
+    for (const char* key : {"Tab", "Escape", "Tab", "q", "minus", "period", "Tab"})
         press(session, key);
     EXPECT_TRUE(session.game.running()) << "Escape or Q in the chooser ended the game";
     EXPECT_EQ(session.out().find("Strecke: "), std::string::npos) << "going back switched the track";
+    // The offset keys pressed in the chooser moved nothing, then or once it had closed.
+    EXPECT_EQ(session.out().find("polygonoffsetA"), std::string::npos) << session.out();
 
     for (const char* key : {"Tab", "Down", "Return"})
         press(session, key);
