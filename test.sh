@@ -75,8 +75,10 @@ run_ctest() {
 }
 
 # The failed tests of the last ctest run in a folder whose output carries
-# LeakSanitizer's tracer signature: the tracer, which stops every thread to
-# look for leaks at exit, now and then crashes while the driver's threads end.
+# LeakSanitizer's tracer signature: the checker itself crashed. Its known cause,
+# a dynamic TLS block the runtime sized wrongly, is switched off in
+# sanitize/SanitizerDefaults.cpp; a crash of any other cause is retried once
+# and named.
 tracer_crashes() {
   awk '
     /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); tracer = 0; next }
