@@ -12,6 +12,7 @@ packages=(
   libopenal-dev sox
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
   libcurl4-openssl-dev chromium wrk
+  dpkg-dev g++-aarch64-linux-gnu qemu-user-static libboost-dev nginx
 )
 
 missing=()
