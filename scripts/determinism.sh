@@ -67,7 +67,7 @@ done
 for ((i = 0; i < drives; i++)); do
   track=track$((i % 4 + 1))
   file=$work/drive-$i.krr
-  build/kr_random_drive "Scene/$track.scene" "$((1000 + i))" "$ticks" "$file"
+  build/tools/randomdrive/kr_random_drive "Scene/$track.scene" "$((1000 + i))" "$ticks" "$file"
   files+=("$file")
   tracks+=("$track")
 done
