@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # The race's ticks per second on the golden replay's input, with our build of
 # Bullet and with Debian's library, in turns (five rounds each, medians), so
-# that both see the same machine. Usage: scripts/tick-rate.sh [TURNS]
+# that both see the same machine. Seconds swing with a busy host; with
+# --instructions both run once under callgrind instead, whose count of
+# executed instructions (one level load and one pass over the replay) is the
+# same whatever else the machine does.
+# Usage: scripts/tick-rate.sh [TURNS | --instructions]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-turns=${1:-3}
 scripts/build.sh kr_tick_rate kr_tick_rate_debian >/dev/null
+if [ "${1:-}" = --instructions ]; then
+  for build in ours debian; do
+    program=build/bench/kr_tick_rate
+    [ "$build" = debian ] && program=build/bench/kr_tick_rate_debian
+    count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" "$build" 1 2>&1 |
+      sed -nE 's/.*Collected : ([0-9]+).*/\1/p')
+    echo "instructions_$build $count"
+  done
+  exit 0
+fi
+turns=${1:-3}
 ours=()
 debian=()
 for ((turn = 0; turn < turns; turn++)); do
