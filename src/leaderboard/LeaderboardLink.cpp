@@ -87,6 +87,14 @@ HttpAnswer LeaderboardLink::ask(HttpRequest request)
     return exchange(request, settings.limits, stopping);
 }
 
+HttpAnswer LeaderboardLink::askJson(const std::string& path)
+{
+    HttpRequest request;
+    request.url = path;
+    request.largestAnswer = largestJsonAnswer;
+    return ask(request);
+}
+
 void LeaderboardLink::run()
 {
     while (!stopping) {
@@ -189,10 +197,7 @@ void LeaderboardLink::notReached(const std::string& why)
 // this level, is not asked again.
 void LeaderboardLink::checkPhysics()
 {
-    HttpRequest request;
-    request.url = "/api/v1/physik";
-    request.largestAnswer = largestJsonAnswer;
-    const HttpAnswer answer = ask(request);
+    const HttpAnswer answer = askJson("/api/v1/physik");
     if (stopping)
         return;
     if (!answer.reached) {
@@ -217,10 +222,7 @@ void LeaderboardLink::checkPhysics()
 
 void LeaderboardLink::fetchWorldRecord()
 {
-    HttpRequest boards;
-    boards.url = "/api/v1/strecken";
-    boards.largestAnswer = largestJsonAnswer;
-    const HttpAnswer answer = ask(boards);
+    const HttpAnswer answer = askJson("/api/v1/strecken");
     if (stopping)
         return;
     if (!answer.reached || answer.status != 200) {

@@ -74,6 +74,7 @@ private:
     void notReached(const std::string& why);
     void tell(std::string line);
     HttpAnswer ask(HttpRequest request);
+    HttpAnswer askJson(const std::string& path);  // a GET of one of the leaderboard's JSON answers
 
     const LinkSettings settings;
     std::atomic<bool> stopping{false};

@@ -67,6 +67,19 @@ protected:
         return link.takeNews();
     }
 
+    // A record waiting in the outbox, then one offered while the link runs:
+    // what the link says once both have had their try.
+    std::vector<std::string> outboxThenOffer(const LinkSettings& s)
+    {
+        std::string error;
+        EXPECT_TRUE(putInOutbox(s.outbox, "a record", error)) << error;
+        LeaderboardLink link(s);
+        EXPECT_TRUE(link.waitUntilTried(60s));
+        link.offer({1, 2, 3});
+        EXPECT_TRUE(link.waitUntilTried(60s));
+        return link.takeNews().lines;
+    }
+
     ScopedChdir inSources;
     const std::string scene = "Scene/track1.scene";
     const uint64_t fingerprint;
@@ -235,13 +248,7 @@ TEST_F(LinkOnTheShippedLevel, RecordsGoOutOnlyToALeaderboardThatDrivesAsThisGame
         });
         LinkSettings s = settings(board.url(), false);
         s.outbox = outboxIn(folder.path.string());
-        std::string error;
-        ASSERT_TRUE(putInOutbox(s.outbox, "a record", error));
-        LeaderboardLink link(s);
-        ASSERT_TRUE(link.waitUntilTried(60s));
-        link.offer({1, 2, 3});
-        ASSERT_TRUE(link.waitUntilTried(60s));
-        const std::string lines = joined(link.takeNews().lines);
+        const std::string lines = joined(outboxThenOffer(s));
         EXPECT_EQ(submissions, c.sent ? 2 : 0);
         EXPECT_EQ(waitingRecords(s.outbox).size(), c.sent ? 0u : 2u);
         const size_t said = lines.find(line);
@@ -263,13 +270,7 @@ TEST_F(LinkOnTheShippedLevel, WithoutANameNothingIsSentAndOneLineSaysHowToSetOne
     });
     LinkSettings s = settings(board.url(), false);
     s.identity.reset();
-    std::string error;
-    ASSERT_TRUE(putInOutbox(s.outbox, "a record", error));
-    LeaderboardLink link(s);
-    ASSERT_TRUE(link.waitUntilTried(60s));
-    link.offer({1, 2, 3});
-    ASSERT_TRUE(link.waitUntilTried(60s));
-    const std::vector<std::string> lines = link.takeNews().lines;
+    const std::vector<std::string> lines = outboxThenOffer(s);
     ASSERT_EQ(lines.size(), 1u) << joined(lines);
     EXPECT_NE(lines[0].find("--name"), std::string::npos) << lines[0];
     EXPECT_EQ(submissions, 0);
