@@ -117,59 +117,80 @@ PlayerCheck BoardStore::checkPlayer(const std::string& name, const std::string& 
     return asText(rows[0].at(0)) == keyHash ? PlayerCheck::KeyMatches : PlayerCheck::NameTaken;
 }
 
+namespace {
+const char* const lapWithFileQuery =
+    "SELECT l.id, l.seconds, l.level, p.name FROM laps l JOIN players p ON p.id = l.player_id WHERE l.file_digest = $1";
+const char* const lapWithTimeQuery =
+    "SELECT l.id, p.name FROM laps l JOIN players p ON p.id = l.player_id WHERE l.level = $1 AND l.seconds = $2 "
+    "ORDER BY l.id LIMIT 1";
+
+StoredOutcome earlierLap(const SqlRow& row)
+{
+    return {StoredOutcome::AlreadyStored, asInteger(row.at(0)), asReal(row.at(1)), asText(row.at(2)), asText(row.at(3))};
+}
+
+// The level's fingerprint as the key of its lock (16 hex digits, checked before).
+int64_t levelLockKey(const std::string& level)
+{
+    return int64_t(std::stoull(level, nullptr, 16));
+}
+}  // namespace
+
 std::optional<StoredOutcome> BoardStore::lapWithFile(const std::string& fileDigest)
 {
     auto connection = pool.borrow();
-    const auto rows = connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {fileDigest});
+    const auto rows = connection->query(lapWithFileQuery, {fileDigest});
     if (rows.empty())
         return std::nullopt;
-    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), asReal(rows[0].at(1)),
-                         asText(rows[0].at(2))};
+    return earlierLap(rows[0]);
 }
 
 std::optional<StoredOutcome> BoardStore::lapWithTime(const std::string& level, double seconds)
 {
     auto connection = pool.borrow();
-    const auto rows =
-        connection->query("SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {level, seconds});
+    const auto rows = connection->query(lapWithTimeQuery, {level, seconds});
     if (rows.empty())
         return std::nullopt;
-    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), seconds, level};
+    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), seconds, level, asText(rows[0].at(1))};
 }
 
 StoredOutcome BoardStore::store(const NewLap& lap)
 {
     auto connection = pool.borrow();
     Transaction transaction(*connection, beginWriting(connection->dialect()));
+    // SQLite's write lock serialises every store already. On PostgreSQL the
+    // check for a lap of this time below and the insert are two statements:
+    // without the level's lock, two transactions at once both find nothing
+    // and both insert. With it, the second waits for the first's commit and
+    // its check (a new snapshot per statement) sees the first one's lap.
+    if (connection->dialect() == SqlDialect::Postgres)
+        connection->query("SELECT pg_advisory_xact_lock($1)", {levelLockKey(lap.level)});
     // A name taken by a lap committed meanwhile is seen here: the insert waits
     // for the other transaction and then does nothing.
     connection->query("INSERT INTO players (name, key_hash, created) VALUES ($1, $2, $3) ON CONFLICT (name) DO NOTHING",
                       {lap.name, lap.keyHash, lap.date});
     const auto player = connection->query("SELECT id, key_hash FROM players WHERE name = $1", {lap.name});
     if (player.empty() || asText(player[0].at(1)) != lap.keyHash)
-        return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level};
-    const auto sameLap = connection->query(
-        "SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {lap.level, lap.seconds});
+        return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level, {}};
+    const auto sameLap = connection->query(lapWithTimeQuery, {lap.level, lap.seconds});
     // A name is claimed with a lap stored under it: for a lap that is there
     // already, the new player row is rolled back with the rest.
     if (!sameLap.empty())
-        return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level};
+        return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level, asText(sameLap[0].at(1))};
 
     const auto inserted = connection->query(
         "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file) "
         "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (file_digest) DO NOTHING RETURNING id",
         {lap.level, asInteger(player[0].at(0)), lap.lapNumber, lap.seconds, lap.date, lap.fileDigest, lap.file});
     if (inserted.empty()) {
-        const auto earlier =
-            connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {lap.fileDigest});
+        const auto earlier = connection->query(lapWithFileQuery, {lap.fileDigest});
         if (earlier.empty())
             throw StoreError("Runde weder gespeichert noch vorhanden");
-        return {StoredOutcome::AlreadyStored, asInteger(earlier[0].at(0)), asReal(earlier[0].at(1)),
-                asText(earlier[0].at(2))};
+        return earlierLap(earlier[0]);
     }
     const int64_t id = asInteger(inserted[0].at(0));
     transaction.commit();
-    return {StoredOutcome::Inserted, id, lap.seconds, lap.level};
+    return {StoredOutcome::Inserted, id, lap.seconds, lap.level, lap.name};
 }
 
 std::vector<BoardLap> BoardStore::board(const std::string& level, int limit)
@@ -188,6 +209,17 @@ int64_t BoardStore::placeOf(const std::string& level, double seconds)
         "SELECT count(*) FROM (SELECT player_id FROM laps WHERE level = $1 GROUP BY player_id "
         "HAVING min(seconds) < $2) faster",
         {level, seconds});
+    return 1 + (rows.empty() ? 0 : asInteger(rows[0].at(0)));
+}
+
+int64_t BoardStore::placeOfOwner(const std::string& level, int64_t lapId)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query(
+        "SELECT count(*) FROM (SELECT player_id FROM laps WHERE level = $1 GROUP BY player_id "
+        "HAVING min(seconds) < (SELECT min(b.seconds) FROM laps b WHERE b.level = $2 AND "
+        "b.player_id = (SELECT o.player_id FROM laps o WHERE o.id = $3))) faster",
+        {level, level, lapId});
     return 1 + (rows.empty() ? 0 : asInteger(rows[0].at(0)));
 }
 

@@ -37,6 +37,7 @@ struct StoredOutcome {
     int64_t id = 0;
     double seconds = 0.0;  // of the stored lap (the earlier one when AlreadyStored)
     std::string level;
+    std::string owner;  // the name the lap is stored under
 };
 
 // Players and their verified laps, on SQLite or PostgreSQL: same tables,
@@ -57,12 +58,18 @@ public:
     // Stores the lap, creating the player at their first lap, in one
     // transaction; refuses it when the name belongs to another key, and
     // gives the lap stored before for the same file or the same lap time.
+    // Stores on one level take turns (a lock per level in the transaction),
+    // so that one lap sent twice at once, through one server or two on one
+    // database, is stored once.
     StoredOutcome store(const NewLap& lap);
 
     // Each player's best lap on the level, fastest first (earlier on a tie).
     std::vector<BoardLap> board(const std::string& level, int limit);
     // 1 + the number of players whose best on the level is faster than seconds.
     int64_t placeOf(const std::string& level, double seconds);
+    // The place on the level's board of the player who owns the lap: 1 +
+    // the number of other players with a faster best, as the board ranks.
+    int64_t placeOfOwner(const std::string& level, int64_t lapId);
     std::optional<std::vector<uint8_t>> lapFile(int64_t id);
     // True when the store answers a query.
     bool answers();

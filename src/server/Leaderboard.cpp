@@ -1,4 +1,5 @@
 #include "server/Leaderboard.h"
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include "base/TimeText.h"
@@ -77,6 +78,33 @@ const ServedLevel* Leaderboard::levelNamed(const std::string& fingerprint) const
 
 HttpAnswer Leaderboard::submit(const Submission& submission)
 {
+    const auto start = std::chrono::steady_clock::now();
+    std::string level = "-";
+    HttpAnswer answer = judge(submission, level);
+    if (log) {
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // The name and the reason as JSON strings: whatever a client sent shows
+        // escaped, one submission a line.
+        std::string line = now() + " " + submission.address + " " +
+                           json(submission.name).dump(-1, ' ', false, json::error_handler_t::replace) + " " + level +
+                           " " + std::to_string(answer.status);
+        if (answer.status >= 400) {
+            const json body = json::parse(answer.body, nullptr, false);
+            if (body.is_object() && body.contains("fehler"))
+                line += " " + body["fehler"].dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.1f ms\n", milliseconds);
+        line += figure;
+        std::lock_guard<std::mutex> lock(logMutex);
+        *log << line << std::flush;
+    }
+    return answer;
+}
+
+HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
+{
     // Cheap checks first, in the order of their cost; nothing here touches
     // the store or the physics.
     if (submission.body.size() > limits.largestBody)
@@ -96,6 +124,7 @@ HttpAnswer Leaderboard::submit(const Submission& submission)
         return refusal(422, "Datei besch\xc3\xa4" "digt: " + latin1ToUtf8(describeProblem(read)));
     if (!levelNamed(fingerprintText(read.record.levelFingerprint)))
         return refusal(422, "Unbekannte Strecke");
+    level = fingerprintText(read.record.levelFingerprint);
     Replay run;
     int runVersion = 0;
     const std::string runBytes(read.record.runInputs.begin(), read.record.runInputs.end());
@@ -111,10 +140,7 @@ HttpAnswer Leaderboard::submit(const Submission& submission)
         // The same file is answered at once; a lap of a stored lap's time is
         // proved first (a forgery must hear why) and then found in store().
         if (auto earlier = store.lapWithFile(digest))
-            return jsonAnswer(200, {{"id", earlier->id},
-                                    {"rang", store.placeOf(earlier->level, earlier->seconds)},
-                                    {"zeit", earlier->seconds},
-                                    {"zeit_text", lapTimeText(earlier->seconds)}});
+            return lapAnswer(200, submission, *earlier);
         return verifyAndStore(submission, std::move(read.record), digest);
     } catch (const StoreError&) {
         return retryLater(503, storeSilent, 5);
@@ -145,11 +171,19 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     answers.forget();
     if (stored.kind == StoredOutcome::NameTaken)
         return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
-    const int status = stored.kind == StoredOutcome::Inserted ? 201 : 200;
-    return jsonAnswer(status, {{"id", stored.id},
-                               {"rang", store.placeOf(stored.level, stored.seconds)},
-                               {"zeit", stored.seconds},
-                               {"zeit_text", lapTimeText(stored.seconds)}});
+    return lapAnswer(stored.kind == StoredOutcome::Inserted ? 201 : 200, submission, stored);
+}
+
+HttpAnswer Leaderboard::lapAnswer(int status, const Submission& submission, const StoredOutcome& lap)
+{
+    // A lap is its driver's: sent again under another name it is refused, so
+    // that nobody's game reports someone else's lap as their own.
+    if (lap.owner != submission.name)
+        return refusal(409, "Diese Runde geh\xc3\xb6rt schon " + lap.owner);
+    return jsonAnswer(status, {{"id", lap.id},
+                               {"rang", store.placeOfOwner(lap.level, lap.id)},
+                               {"zeit", lap.seconds},
+                               {"zeit_text", lapTimeText(lap.seconds)}});
 }
 
 std::vector<BoardLap> Leaderboard::boardOf(const std::string& level, int limit)
@@ -240,7 +274,11 @@ HttpAnswer Leaderboard::lapFile(const std::string& idText)
 
 HttpAnswer Leaderboard::health()
 {
-    if (!store.answers())
-        return retryLater(503, storeSilent, 5);
-    return jsonAnswer(200, {{"gesund", true}});
+    // As long as the store's own limits: a silent store is named within 2 s.
+    if (!store.answers()) {
+        HttpAnswer answer = jsonAnswer(503, {{"fehler", storeSilent}, {"gesund", false}, {"speicher", "antwortet nicht"}});
+        answer.headers.emplace_back("Retry-After", "5");
+        return answer;
+    }
+    return jsonAnswer(200, {{"gesund", true}, {"speicher", "antwortet"}});
 }

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <ostream>
 #include <optional>
 #include <string>
 #include "server/BoardCache.h"
@@ -45,6 +47,9 @@ public:
 
     // Where the date stamped on a stored lap comes from; tests fix it.
     std::function<std::string()> now;
+    // One line per submission (time, address, name, level, status, reason,
+    // milliseconds), when set.
+    std::ostream* log = nullptr;
 
 private:
     const ServedLevel* levelNamed(const std::string& fingerprint) const;
@@ -52,6 +57,8 @@ private:
     HttpAnswer makeBoardJson(const ServedLevel& level, int limit);
     HttpAnswer makeFrontPage();
     HttpAnswer makeLevelPage(const ServedLevel& level);
+    HttpAnswer judge(const Submission& submission, std::string& level);
+    HttpAnswer lapAnswer(int status, const Submission& submission, const StoredOutcome& lap);
     HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest);
     std::vector<BoardLap> boardOf(const std::string& level, int limit);
     // A board's answer as sent (JSON or page), made by make when it is not
@@ -71,6 +78,7 @@ private:
     // a copy, not a JSON or HTML rendering. Dropped with the boards.
     BoardCache<std::string, HttpAnswer> answers;
     VerificationQueue queue;
+    std::mutex logMutex;
 };
 
 // The current UTC time in ISO 8601 ("2026-12-16T14:05:09Z").

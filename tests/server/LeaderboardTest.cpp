@@ -67,8 +67,11 @@ TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
         const char* reason;  // part of "fehler"
     } cases[] = {
         {"the same file again", from("Anna", annasKey, lap), 200, nullptr},
-        {"the same file under another name", from("Bert", std::string(64, 'b'), lap), 200, nullptr},
-        {"the same lap time in another file", from("Bert", std::string(64, 'b'), fakeRecordFile(0.5, 121)), 200, nullptr},
+        {"the same file under another name", from("Bert", std::string(64, 'b'), lap), 409,
+         "Diese Runde geh\xc3\xb6rt schon Anna"},
+        {"the same lap time in another file under another name", from("Bert", std::string(64, 'b'), fakeRecordFile(0.5, 121)),
+         409, "Diese Runde geh\xc3\xb6rt schon Anna"},
+        {"the same lap time in another file", from("Anna", annasKey, fakeRecordFile(0.5, 122)), 200, nullptr},
         {"a pose moved", from("Anna", annasKey, movedPose(7)), 422, "Runde weicht ab bei Tick 7"},
         {"a foreign level", from("Anna", annasKey, fakeRecordFile(0.5, 120, 0x999)), 422, "Unbekannte Strecke"},
         {"a file cut short", from("Anna", annasKey, std::string(cut.begin(), cut.end())), 422,
@@ -171,13 +174,21 @@ TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
         double seconds;
         int runTicks;
         int status;
-    } laps[] = {{"Anna", "a", 65.25, 4000, 201}, {"J\xc3\xbcrgen", "b", 63.5, 4000, 201}, {"Anna", "a", 61.0, 4000, 201},
-                {"Cem", "c", 63.5, 4001, 200},  // Jürgen's lap time to the bit: his lap, whatever the run after it
-                {"Cem", "c", 64.0, 4000, 201}};
-    for (const auto& lap : laps)
-        ASSERT_EQ(board->submit(from(lap.name, std::string(64, lap.key[0]), fakeRecordFile(lap.seconds, lap.runTicks))).status,
-                  lap.status)
-            << lap.name << " " << lap.seconds;
+        int rank;  // in the answer: the sender's place on the board, 0 for a refusal
+    } laps[] = {{"Anna", "a", 65.25, 4000, 201, 1}, {"J\xc3\xbcrgen", "b", 63.5, 4000, 201, 1},
+                {"Anna", "a", 61.0, 4000, 201, 1},
+                {"Cem", "c", 63.5, 4001, 409, 0},  // Jürgen's lap time to the bit: his lap, whatever the run after it
+                {"Cem", "c", 64.0, 4000, 201, 3},
+                {"J\xc3\xbcrgen", "b", 70.0, 4000, 201, 2},  // slower than his best: his place is that of his best
+                {"Anna", "a", 62.0, 4000, 201, 1}};
+    for (const auto& lap : laps) {
+        const HttpAnswer answer =
+            board->submit(from(lap.name, std::string(64, lap.key[0]), fakeRecordFile(lap.seconds, lap.runTicks)));
+        ASSERT_EQ(answer.status, lap.status) << lap.name << " " << lap.seconds << ": " << answer.body;
+        if (lap.rank) {
+            EXPECT_EQ(json::parse(answer.body)["rang"], lap.rank) << lap.name << " " << lap.seconds;
+        }
+    }
 
     const json top = json::parse(board->boardJson(level, "").body);
     EXPECT_EQ(top["strecke"]["name"], "insel");

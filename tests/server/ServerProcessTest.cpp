@@ -39,7 +39,7 @@ std::unique_ptr<SqlConnection> directConnection(const ThrowawayStore& store)
 {
     if (store.kind == StoreKind::Sqlite)
         return std::make_unique<SqliteConnection>(store.sqliteFile());
-    return std::make_unique<PostgresConnection>(store.postgresDatabaseUrl());
+    return std::make_unique<PostgresConnection>(store.postgresDatabaseUrl(), adminPatience);
 }
 
 class ServerProcessTest : public ::testing::TestWithParam<StoreKind> {
@@ -95,7 +95,8 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         const char* reason;  // part of "fehler"; none for an answer with the lap's id
     } cases[] = {
         {"the same file again", "Schnecke", keyOf('a'), goldenRecordFile(), 200, nullptr},
-        {"the lap under another name, its run longer", "Dieb", keyOf('d'), recordBytes(stolen), 200, nullptr},
+        {"the lap under another name, its run longer", "Dieb", keyOf('d'), recordBytes(stolen), 409,
+         "Diese Runde geh\xc3\xb6rt schon Schnecke"},
         {"the lap time changed", "Schnecke", keyOf('a'), recordBytes(timeChanged), 422, "Rundenzeit"},
         {"one input byte changed", "Schnecke", keyOf('a'), recordBytes(inputChanged), 422, "weicht ab bei Tick"},
         {"one pose moved", "Schnecke", keyOf('a'), recordBytes(poseMoved), 422, "weicht ab bei Tick"},
@@ -103,8 +104,9 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         {"a file cut short", "Schnecke", keyOf('a'), cut, 422, "Datei besch\xc3\xa4" "digt"},
         {"2 MB of zeros", "Schnecke", keyOf('a'), std::string(2'000'000, '\0'), 413, nullptr},
         {"a taken name with another key", "Schnecke", keyOf('b'), recordBytes(poseMoved), 403, "Name vergeben"},
-        {"a name with a control character", "Schne\x07" "cke", keyOf('a'), goldenRecordFile(), 400, "Name"},
-        {"a name with an escape", "\x1b[31mrot", keyOf('a'), goldenRecordFile(), 400, "Name"},
+        // A control character is no HTTP: refused with the request, before any route.
+        {"a name with a control character", "Schne\x07" "cke", keyOf('a'), goldenRecordFile(), 400, "Steuerzeichen"},
+        {"a name with an escape", "\x1b[31mrot", keyOf('a'), goldenRecordFile(), 400, "Steuerzeichen"},
         {"a name of 21 characters", std::string(21, 'z'), keyOf('a'), goldenRecordFile(), 400, "Name"},
         {"a name with markup", "<b>", keyOf('a'), goldenRecordFile(), 400, "Name"},
     };
