@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include "server/SqliteConnection.h"
 #include "server/ThrowawayStore.h"
@@ -126,6 +127,52 @@ TEST_P(BoardStoreTest, ConcurrentWritersLoseNothingAndKeepOneOwnerPerName)
             EXPECT_EQ(lap.seconds, 91.0 - (lap.name[1] - '0') * 0.001) << lap.name;
         }
     EXPECT_EQ(store->integrityCheck(), "ok");
+}
+
+TEST_P(BoardStoreTest, OneLapSentAtOnceThroughTwoStoresIsStoredOnce)
+{
+    SKIP_WITHOUT_STORE(GetParam());
+    ThrowawayStore throwaway(GetParam());
+    // Two stores with pools of their own, as two server processes on one database.
+    auto first = throwaway.open(2);
+    auto second = throwaway.open(2);
+    const int rounds = 300;
+    int doubled = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // The same lap as two files under two names, stored at the same moment.
+        const double seconds = 60.0 + round * 0.01;
+        NewLap mine = lapOf("Anna", seconds, "anna-" + std::to_string(round));
+        NewLap theirs = lapOf("Bert", seconds, "bert-" + std::to_string(round));
+        std::atomic<int> ready{0};
+        StoredOutcome outcomes[2];
+        auto storeAtOnce = [&ready](BoardStore& store, const NewLap& lap, StoredOutcome& outcome) {
+            ++ready;
+            while (ready < 2) {
+            }
+            outcome = store.store(lap);
+        };
+        std::thread a(storeAtOnce, std::ref(*first), std::cref(mine), std::ref(outcomes[0]));
+        std::thread b(storeAtOnce, std::ref(*second), std::cref(theirs), std::ref(outcomes[1]));
+        a.join();
+        b.join();
+        const int inserted = (outcomes[0].kind == StoredOutcome::Inserted) + (outcomes[1].kind == StoredOutcome::Inserted);
+        doubled += inserted == 2;
+        ASSERT_GE(inserted, 1) << "round " << round;
+        if (inserted == 1) {
+            const StoredOutcome& winner = outcomes[0].kind == StoredOutcome::Inserted ? outcomes[0] : outcomes[1];
+            const StoredOutcome& loser = outcomes[0].kind == StoredOutcome::Inserted ? outcomes[1] : outcomes[0];
+            EXPECT_EQ(loser.kind, StoredOutcome::AlreadyStored) << "round " << round;
+            EXPECT_EQ(loser.id, winner.id) << "round " << round;
+            EXPECT_EQ(loser.owner, winner.owner) << "round " << round;
+        }
+    }
+    EXPECT_EQ(doubled, 0) << "of " << rounds << " laps sent twice at once";
+    std::unique_ptr<SqlConnection> direct;
+    if (GetParam() == StoreKind::Sqlite)
+        direct = std::make_unique<SqliteConnection>(throwaway.sqliteFile());
+    else
+        direct = std::make_unique<PostgresConnection>(throwaway.postgresDatabaseUrl(), adminPatience);
+    EXPECT_EQ(asInteger(direct->query("SELECT count(*) FROM laps", {}).at(0).at(0)), rounds);
 }
 
 TEST_P(BoardStoreTest, ReopenedStoreKeepsItsLaps)
