@@ -59,8 +59,10 @@ mkdir -p "$work/pairs"
 build/bench/kr_server_load --paare "$record" $((pairs + 2)) "$work/pairs"
 build/bench/kr_server_load --teuer "$record" "$work/costly.rekord"
 
-# 64 connections an address: wrk reads the boards with 64 from 127.0.0.1.
-options=(--port 0 --verbindungen 64)
+options=(--port 0)
+# 64 connections an address: wrk reads the boards with 64 from 127.0.0.1
+# (a build without the cap has no such option).
+if "$server_program" --help 2>/dev/null | grep -q -- --verbindungen; then options+=(--verbindungen 64); fi
 if [ $store = postgres ]; then
   db="kr_siege_$$"
   psql -q "$KR_TEST_POSTGRES_URL" -c "CREATE DATABASE $db"

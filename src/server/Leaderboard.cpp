@@ -64,6 +64,7 @@ Leaderboard::Leaderboard(BoardStore& boardStore, const LapVerifier& lapVerifier,
       verifier(lapVerifier),
       limits(submissionLimits),
       perKeyAndAddress(submissionLimits.perMinute),
+      ticksPerKeyAndAddress(submissionLimits.ticksPerMinute),
       queue(lapVerifier, submissionLimits.verificationThreads, submissionLimits.queueCapacity)
 {
 }
@@ -133,22 +134,32 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
     if (int64_t(run.ticks.size()) > limits.longestRunTicks)
         return refusal(422, "Lauf l\xc3\xa4nger als 15 Minuten Spielzeit");
 
+    // A file refused before is refused again at once, not driven again.
+    const std::string digest = sha256Hex(bytes, submission.body.size());
+    if (auto refused = refusedFiles.refusalOf(digest))
+        return *refused;
+
     try {
-        const std::string digest = sha256Hex(bytes, submission.body.size());
         if (store.checkPlayer(submission.name, keyHash) == PlayerCheck::NameTaken)
             return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
         // The same file is answered at once; a lap of a stored lap's time is
         // proved first (a forgery must hear why) and then found in store().
         if (auto earlier = store.lapWithFile(digest))
             return lapAnswer(200, submission, *earlier);
-        return verifyAndStore(submission, std::move(read.record), digest);
+        return verifyAndStore(submission, std::move(read.record), digest, int64_t(run.ticks.size()));
     } catch (const StoreError&) {
         return retryLater(503, storeSilent, 5);
     }
 }
 
-HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest)
+HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest,
+                                       int64_t runTicks)
 {
+    // Driving is the cost: charged before the drive, to the key and the address.
+    const std::initializer_list<std::string> payers = {"key " + keyHashOf(submission.key), "address " + submission.address};
+    if (!ticksPerKeyAndAddress.charge(payers, runTicks))
+        return retryLater(429, "Zu viel Pr\xc3\xbc" "fzeit verlangt, bitte warten",
+                          ticksPerKeyAndAddress.secondsUntilRoom(payers, runTicks));
     NewLap lap;
     lap.level = fingerprintText(record.levelFingerprint);
     lap.name = submission.name;
@@ -158,12 +169,15 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     lap.fileDigest = digest;
     lap.file.assign(submission.body.begin(), submission.body.end());
 
-    auto pending = queue.submit(std::move(record));
+    auto pending = queue.submit(std::move(record), submission.address);
     if (!pending)
         return retryLater(503, "Pr\xc3\xbc" "fung ausgelastet, bitte gleich noch einmal", 2);
     const LapProof proof = pending->get();
-    if (!proof.proved)
-        return refusal(422, proof.reason);
+    if (!proof.proved) {
+        HttpAnswer refused = refusal(422, proof.reason);
+        refusedFiles.remember(digest, refused);
+        return refused;
+    }
 
     lap.date = now();
     const StoredOutcome stored = store.store(lap);

@@ -11,6 +11,8 @@
 #include "server/HttpAnswer.h"
 #include "server/LapVerifier.h"
 #include "server/RateLimiter.h"
+#include "server/RefusedFiles.h"
+#include "server/TickBudget.h"
 #include "server/VerificationQueue.h"
 
 // The limits a submission meets before anything expensive happens.
@@ -18,6 +20,7 @@ struct SubmissionLimits {
     size_t largestBody = size_t(1) << 20;  // a record of a 15-minute run is about 400 KiB
     int64_t longestRunTicks = 15 * 60 * 60;  // 15 minutes of game time
     int perMinute = 30;                      // per key and per address
+    int64_t ticksPerMinute = 180000;         // driven a minute per key and per address (50 minutes of game time)
     int verificationThreads = 2;
     size_t queueCapacity = 32;
 };
@@ -59,7 +62,7 @@ private:
     HttpAnswer makeLevelPage(const ServedLevel& level);
     HttpAnswer judge(const Submission& submission, std::string& level);
     HttpAnswer lapAnswer(int status, const Submission& submission, const StoredOutcome& lap);
-    HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest);
+    HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest, int64_t runTicks);
     std::vector<BoardLap> boardOf(const std::string& level, int limit);
     // A board's answer as sent (JSON or page), made by make when it is not
     // kept; only successful answers are kept.
@@ -73,6 +76,8 @@ private:
     const LapVerifier& verifier;
     SubmissionLimits limits;
     RateLimiter perKeyAndAddress;
+    TickBudget ticksPerKeyAndAddress;
+    RefusedFiles refusedFiles;
     BoardCache<std::pair<std::string, int>, std::vector<BoardLap>> boards;
     // The finished answers of the board routes: a read of a kept board costs
     // a copy, not a JSON or HTML rendering. Dropped with the boards.

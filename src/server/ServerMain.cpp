@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     SubmissionLimits limits;
     limits.perMinute = options.perMinute;
     limits.queueCapacity = size_t(options.queueCapacity);
+    limits.ticksPerMinute = options.ticksPerMinute;
     limits.verificationThreads =
         options.verificationThreads > 0 ? options.verificationThreads : int(std::max(1u, std::thread::hardware_concurrency()));
     HttpServerLimits httpLimits;

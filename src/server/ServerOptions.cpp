@@ -56,6 +56,7 @@ ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments
         {"--einsendungen", number(o.perMinute, 1, 1000000)},
         {"--warteschlange", number(o.queueCapacity, 1, 100000)},
         {"--verbindungen", number(o.connectionsPerAddress, 1, 100000)},
+        {"--prueftakte", number(o.ticksPerMinute, 1000, 999999999)},
         {"--proxy",
          [&o](const std::string& v) {
              o.trustedProxy = v;
@@ -108,6 +109,8 @@ std::string serverHelp()
            "  --arbeiter N        Pr\xc3\xbc" "f-Threads, Vorgabe einer je Kern\n"
            "  --einsendungen N    Einsendungen je Minute und Schl\xc3\xbcssel und je Adresse, Vorgabe 30\n"
            "  --warteschlange N   Rekorde, die auf die Pr\xc3\xbc" "fung warten d\xc3\xbcrfen, Vorgabe 32\n"
+           "  --prueftakte N      nachgefahrene Takte (60 je Sekunde Spielzeit) je Minute und\n"
+           "                      Schl\xc3\xbcssel und je Adresse, Vorgabe 180000\n"
            "  --verbindungen N    offene Verbindungen je Adresse, Vorgabe 32\n"
            "  --proxy A           der Proxy davor: seine Verbindungen z\xc3\xa4hlen nicht je Adresse,\n"
            "                      sein X-Forwarded-For nennt den Spieler\n"

@@ -12,6 +12,7 @@ struct ServerOptions {
     int verificationThreads = 0;  // 0: one per core
     int perMinute = 30;           // submissions per key and per address
     int queueCapacity = 32;       // records waiting for a verification thread
+    int ticksPerMinute = 180000;  // ticks driven a minute per key and per address
     int connectionsPerAddress = 32;
     std::string trustedProxy;     // its X-Forwarded-For names the client; empty: nobody's
 };

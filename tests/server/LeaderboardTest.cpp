@@ -131,6 +131,42 @@ TEST_P(LeaderboardTest, TooManySubmissionsPerKeyOrAddressWaitTheirMinute)
     EXPECT_EQ(board->submit(from("Bert", std::string(64, 'b'), fakeRecordFile(9.0), "10.9.9.9")).status, 201);
 }
 
+TEST_P(LeaderboardTest, DrivingIsBudgetedPerKeyAndAddressAndARefusedFileIsNotDrivenAgain)
+{
+    SubmissionLimits limits;
+    limits.ticksPerMinute = 300;
+    auto board = boardWith(limits);
+    EXPECT_EQ(board->submit(from("Anna", annasKey, fakeRecordFile(0.5, 200))).status, 201);
+    const struct {
+        const char* what;
+        Submission submission;
+        int status;
+    } cases[] = {
+        {"the same key and address over the budget", from("Anna", annasKey, fakeRecordFile(0.6, 200)), 429},
+        {"the same key from elsewhere", from("Anna", annasKey, fakeRecordFile(0.6, 200), "10.9.9.9"), 429},
+        {"another key from the same address", from("Bert", std::string(64, 'b'), fakeRecordFile(0.6, 200)), 429},
+        {"another key from elsewhere", from("Bert", std::string(64, 'b'), fakeRecordFile(0.6, 200), "10.9.9.9"), 201},
+        // A run longer than a whole budget is driven when nothing else was charged.
+        {"a run of 1000 ticks on a fresh budget", from("Cem", std::string(64, 'c'), fakeRecordFile(0.7, 1000), "10.7.7.7"), 201},
+    };
+    for (const auto& c : cases) {
+        const HttpAnswer answer = board->submit(c.submission);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
+        if (c.status == 429) {
+            EXPECT_NE(answer.body.find("Pr\xc3\xbc" "fzeit"), std::string::npos) << c.what << ": " << answer.body;
+            ASSERT_EQ(answer.headers.size(), 1u);
+            EXPECT_EQ(answer.headers[0].first, "Retry-After");
+        }
+    }
+
+    const int proofsBefore = race.proofsStarted();
+    const HttpAnswer refused = board->submit(from("Dora", std::string(64, 'd'), movedPose(4), "10.4.4.4"));
+    EXPECT_EQ(refused.status, 422) << refused.body;
+    const HttpAnswer again = board->submit(from("Dora", std::string(64, 'd'), movedPose(4), "10.4.4.4"));
+    EXPECT_EQ(again.body, refused.body);
+    EXPECT_EQ(race.proofsStarted(), proofsBefore + 1) << "the refused file was driven again";
+}
+
 TEST_P(LeaderboardTest, FullVerificationQueueTurnsAwayAtOnce)
 {
     SubmissionLimits limits;

@@ -136,7 +136,7 @@ public:
 private:
     static std::vector<std::string> commandLine(const std::vector<std::string>& options)
     {
-        std::vector<std::string> argv = {serverProgram(), "--port", "0", "--einsendungen", "1000"};
+        std::vector<std::string> argv = {serverProgram(), "--port", "0", "--einsendungen", "1000", "--prueftakte", "100000000"};
         argv.insert(argv.end(), options.begin(), options.end());
         return argv;
     }
