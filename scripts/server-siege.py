@@ -205,14 +205,18 @@ STRICT = [
     ("content_length_twice", b"Content-Length: 1\r\nContent-Length: 1\r\n\r\nx"),
     ("content_length_not_a_number", b"Content-Length: 1x\r\n\r\nx"),
     ("content_length_and_transfer_encoding", b"Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"),
-    ("folded_header_line", b"X-Spieler: An\r\n na\r\nContent-Length: 1\r\n\r\nx"),
+    ("folded_header_line", b"X-Ort: Ber\r\n lin\r\nContent-Length: 1\r\n\r\nx"),
 ]
 
 
 def strict(args, lines):
+    """With a name and a key, so that a server that reads the request its own
+    way answers for the body (422), not for the headers."""
     refused = 0
     for name, rest in STRICT:
-        line, _ = raw(args.port, b"POST /api/v1/runden HTTP/1.1\r\nHost: x\r\n" + rest, wait=5)
+        head = (b"POST /api/v1/runden HTTP/1.1\r\nHost: x\r\nX-Spieler: Anna\r\nX-Spieler-Schluessel: "
+                + key_of(9).encode() + b"\r\n")
+        line, _ = raw(args.port, head + rest, wait=5)
         status = line[9:12]
         lines.append(("strict_" + name, status or "-"))
         refused += status == "400"
