@@ -222,6 +222,46 @@ TEST_P(ServerProcessTest, TwoServersOnOneStoreServeOneBoard)
     }
 }
 
+TEST_P(ServerProcessTest, OneLapSentAtOnceThroughTwoServersIsStoredOnce)
+{
+    ThrowawayStore store(GetParam());
+    const int laps = 6;
+    const auto variants = recordVariants(goldenRecord(), laps, sourceFolder());
+    ServerProcess first(store.serverOptions());
+    ServerProcess second(store.serverOptions());
+    for (int i = 0; i < laps; ++i) {
+        // The same lap as another file: one idle tick more of run after it.
+        RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(variants[i].data()), variants[i].size());
+        ASSERT_EQ(read.problem, RecordProblem::Ok);
+        Replay run;
+        int version = 0;
+        decodeReplay(std::string(read.record.runInputs.begin(), read.record.runInputs.end()), run, version);
+        run.ticks.push_back({});
+        run.checksums.resize(run.ticks.size() / 60);
+        const std::string longerRun = encodeReplay(run);
+        LapRecord longer = read.record;
+        longer.runInputs.assign(longerRun.begin(), longerRun.end());
+
+        std::atomic<int> ready{0};
+        int statuses[2] = {0, 0};
+        auto sendAtOnce = [&](ServerProcess& server, const std::string& name, char key, const std::string& body, int& status) {
+            auto client = server.client();
+            ++ready;
+            while (ready < 2) {
+            }
+            auto answer = submit(client, name, keyOf(key), body);
+            status = answer ? answer->status : 0;
+        };
+        std::thread a(sendAtOnce, std::ref(first), "Erste " + std::to_string(i), 'a', std::cref(variants[i]), std::ref(statuses[0]));
+        std::thread b(sendAtOnce, std::ref(second), "Zweite " + std::to_string(i), 'b', recordBytes(longer), std::ref(statuses[1]));
+        a.join();
+        b.join();
+        EXPECT_EQ(std::multiset<int>(statuses, statuses + 2), (std::multiset<int>{201, 409})) << "lap " << i;
+    }
+    auto client = first.client();
+    EXPECT_EQ(boardOn(client, levelOf(goldenRecord())).size(), size_t(laps));
+}
+
 TEST_P(ServerProcessTest, BodyTrickledInIsCutOffAfterItsDeadline)
 {
     ThrowawayStore store(GetParam());
