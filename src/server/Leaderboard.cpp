@@ -6,6 +6,7 @@
 #include "replay/RecordFile.h"
 #include "replay/ReplayFormat.h"
 #include "base/Latin1.h"
+#include "server/NameFolding.h"
 #include "server/PlayerKey.h"
 #include "base/PlayerName.h"
 
@@ -20,6 +21,11 @@ HttpAnswer jsonAnswer(int status, const json& body)
     answer.status = status;
     answer.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     return answer;
+}
+
+HttpAnswer lookAlikeRefusal(const std::string& taken)
+{
+    return refusal(403, "Name zu \xc3\xa4hnlich dem vergebenen Namen " + taken);
 }
 
 HttpAnswer retryLater(int status, const std::string& message, int seconds)
@@ -112,6 +118,8 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
         return refusal(413, "Datei zu gro\xc3\x9f (h\xc3\xb6" "chstens 1 MiB)");
     if (!isPlayerName(submission.name))
         return refusal(400, "Ung\xc3\xbcltiger Name: 1 bis 20 Zeichen aus Buchstaben, Ziffern, Leerzeichen, - und _");
+    if (hasInvisibleCharacters(submission.name))
+        return refusal(400, "Ung\xc3\xbcltiger Name: unsichtbare Zeichen oder F\xc3\xbcllzeichen");
     if (!isPlayerKey(submission.key))
         return refusal(400, "Ung\xc3\xbcltiger Schl\xc3\xbcssel: 64 Hex-Ziffern erwartet");
     const std::string keyHash = keyHashOf(submission.key);
@@ -140,8 +148,12 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
         return *refused;
 
     try {
-        if (store.checkPlayer(submission.name, keyHash) == PlayerCheck::NameTaken)
+        std::string lookAlike;
+        const PlayerCheck player = store.checkPlayer(submission.name, keyHash, &lookAlike);
+        if (player == PlayerCheck::NameTaken)
             return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
+        if (player == PlayerCheck::LookAlike)
+            return lookAlikeRefusal(lookAlike);
         // The same file is answered at once; a lap of a stored lap's time is
         // proved first (a forgery must hear why) and then found in store().
         if (auto earlier = store.lapWithFile(digest))
@@ -185,6 +197,8 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     answers.forget();
     if (stored.kind == StoredOutcome::NameTaken)
         return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
+    if (stored.kind == StoredOutcome::LookAlike)
+        return lookAlikeRefusal(stored.owner);
     return lapAnswer(stored.kind == StoredOutcome::Inserted ? 201 : 200, submission, stored);
 }
 

@@ -188,6 +188,38 @@ TEST_P(BoardStoreTest, ReopenedStoreKeepsItsLaps)
     EXPECT_TRUE(reopened->answers());
 }
 
+TEST_P(BoardStoreTest, AStoreOfVersionOneGetsFoldedNamesAndKeepsItsPlayers)
+{
+    SKIP_WITHOUT_STORE(GetParam());
+    ThrowawayStore throwaway(GetParam());
+    {
+        auto store = throwaway.open();
+        ASSERT_EQ(store->store(lapOf("Anna", 80.0, "a")).kind, StoredOutcome::Inserted);
+    }
+    {
+        // Back to version 1, as a server before the folded names left it.
+        std::unique_ptr<SqlConnection> direct;
+        if (GetParam() == StoreKind::Sqlite)
+            direct = std::make_unique<SqliteConnection>(throwaway.sqliteFile());
+        else
+            direct = std::make_unique<PostgresConnection>(throwaway.postgresDatabaseUrl(), adminPatience);
+        direct->execute("DROP INDEX players_by_folded");
+        direct->execute("ALTER TABLE players DROP COLUMN folded");
+        direct->execute("UPDATE schema_version SET version = 1");
+    }
+    auto upgraded = throwaway.open();
+    EXPECT_EQ(upgraded->board("00000000000012ab", 10).size(), 1u);
+    NewLap lookAlike = lapOf("\xd0\x90NNA", 70.0, "b");  // a Cyrillic A and capitals
+    const StoredOutcome refused = upgraded->store(lookAlike);
+    EXPECT_EQ(refused.kind, StoredOutcome::LookAlike);
+    EXPECT_EQ(refused.owner, "Anna");
+    std::string taken;
+    EXPECT_EQ(upgraded->checkPlayer("anna", "x", &taken), PlayerCheck::LookAlike);
+    EXPECT_EQ(taken, "Anna");
+    EXPECT_EQ(upgraded->checkPlayer("Anna", "hash-of-Anna"), PlayerCheck::KeyMatches);
+    EXPECT_EQ(upgraded->store(lapOf("Anna", 79.0, "c")).kind, StoredOutcome::Inserted);
+}
+
 TEST_P(BoardStoreTest, NewerOrForeignSchemaIsRefusedAndLeftAlone)
 {
     SKIP_WITHOUT_STORE(GetParam());
@@ -195,7 +227,7 @@ TEST_P(BoardStoreTest, NewerOrForeignSchemaIsRefusedAndLeftAlone)
         const char* statements;
         const char* message;
     } cases[] = {
-        {"UPDATE schema_version SET version = 7", "Schema-Version 7, dieser Server kennt nur 1"},
+        {"UPDATE schema_version SET version = 7", "Schema-Version 7, dieser Server kennt nur 2"},
         {"DROP TABLE laps; DROP TABLE players; DROP TABLE schema_version; CREATE TABLE fremd (x INTEGER)",
          "fremde Tabellen"},
     };

@@ -87,6 +87,11 @@ TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
         {"a name of 21 characters", from(std::string(21, 'x'), annasKey, lap), 400, "Ung\xc3\xbcltiger Name"},
         {"a name with markup", from("<b>", annasKey, lap), 400, "Ung\xc3\xbcltiger Name"},
         {"no name", from("", annasKey, lap), 400, "Ung\xc3\xbcltiger Name"},
+        {"a look-alike of a taken name (a Cyrillic A)", from("\xd0\x90nna", std::string(64, 'e'), movedPose(2)), 403,
+         "Name zu \xc3\xa4hnlich dem vergebenen Namen Anna"},
+        {"a taken name in capitals", from("ANNA", std::string(64, 'e'), movedPose(2)), 403, "Name zu \xc3\xa4hnlich"},
+        {"a name with a Hangul filler", from("Anna\xe3\x85\xa4", annasKey, lap), 400, "F\xc3\xbcllzeichen"},
+        {"a name of a filler alone", from("\xe3\x85\xa4", annasKey, lap), 400, "F\xc3\xbcllzeichen"},
         {"a key of 63 digits", from("Anna", std::string(63, 'a'), lap), 400, "Ung\xc3\xbcltiger Schl\xc3\xbcssel"},
         {"a key with a non-hex digit", from("Anna", std::string(63, 'a') + "z", lap), 400, "Schl\xc3\xbcssel"},
     };

@@ -308,12 +308,12 @@ TEST_P(ServerProcessTest, StartsOnlyOnAStoreItCanUse)
         server.program.signal(SIGTERM);
         EXPECT_EQ(server.program.wait(30), 0);
     }
-    directConnection(store)->execute("UPDATE schema_version SET version = 2");
+    directConnection(store)->execute("UPDATE schema_version SET version = 3");
     Program newer(concat({serverProgram(), "--port", "0"}, store.serverOptions()), sourceFolder());
     EXPECT_EQ(newer.wait(60), 1);
-    EXPECT_NE(newer.errorConsole().find("Schema-Version 2"), std::string::npos) << newer.errorConsole();
+    EXPECT_NE(newer.errorConsole().find("Schema-Version 3"), std::string::npos) << newer.errorConsole();
     const auto version = directConnection(store)->query("SELECT version FROM schema_version", {});
-    EXPECT_EQ(asInteger(version.at(0).at(0)), 2) << "a refused store must be left as it was";
+    EXPECT_EQ(asInteger(version.at(0).at(0)), 3) << "a refused store must be left as it was";
 }
 
 TEST(ServerCommandLineTest, BadOptionsAndUnreachableStoresEndWithAMessage)
