@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include "base/TimeText.h"
 #include "server/GoldenRecord.h"
+#include "server/PausableRelay.h"
 #include "server/PostgresConnection.h"
 #include "server/RecordVariants.h"
 #include "server/SqliteConnection.h"
@@ -314,6 +316,55 @@ TEST_P(ServerProcessTest, StartsOnlyOnAStoreItCanUse)
     EXPECT_NE(newer.errorConsole().find("Schema-Version 3"), std::string::npos) << newer.errorConsole();
     const auto version = directConnection(store)->query("SELECT version FROM schema_version", {});
     EXPECT_EQ(asInteger(version.at(0).at(0)), 3) << "a refused store must be left as it was";
+}
+
+TEST(ServerOnAFrozenDatabaseTest, EveryRequestIsAnswered503InTimeAndTheServerRecovers)
+{
+    SKIP_WITHOUT_STORE(StoreKind::Postgres);
+    ThrowawayStore store(StoreKind::Postgres);
+    // The server reaches its database through a relay that can stop passing bytes on.
+    const std::string url = store.postgresDatabaseUrl();
+    const size_t portStart = url.rfind(':') + 1;
+    const size_t portEnd = url.find('/', portStart);
+    PausableRelay relay(std::stoi(url.substr(portStart, portEnd - portStart)));
+    const std::string relayed = url.substr(0, portStart) + std::to_string(relay.port) + url.substr(portEnd);
+    ServerProcess server({"--datenbank", relayed});
+    auto client = server.client();
+    const auto variants = recordVariants(goldenRecord(), 1, sourceFolder());
+    ASSERT_EQ(submit(client, "Schnecke", keyOf('a'), goldenRecordFile())->status, 201);
+
+    relay.pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the boards kept a second are gone
+    const struct {
+        const char* what;
+        std::function<httplib::Result()> ask;
+    } requests[] = {
+        {"/gesund", [&] { return client.Get("/gesund"); }},
+        {"the levels", [&] { return client.Get("/api/v1/strecken"); }},
+        {"the front page", [&] { return client.Get("/"); }},
+        {"a board", [&] { return client.Get("/api/v1/strecken/" + levelOf(goldenRecord()) + "/bestenliste"); }},
+        {"a new lap", [&] { return submit(client, "Neu", keyOf('b'), variants[0]); }},
+    };
+    for (const auto& r : requests) {
+        const auto start = std::chrono::steady_clock::now();
+        auto answer = r.ask();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(answer) << r.what;
+        EXPECT_EQ(answer->status, 503) << r.what << ": " << answer->body;
+        EXPECT_TRUE(answer->has_header("Retry-After")) << r.what;
+        // The goal is 2 s; the bound is looser, for a shared machine.
+        EXPECT_LT(seconds, 3.0) << r.what;
+    }
+
+    relay.resume();
+    const auto resumed = std::chrono::steady_clock::now();
+    int status = 0;
+    while (status != 200 && std::chrono::steady_clock::now() - resumed < std::chrono::seconds(10)) {
+        status = client.Get("/gesund")->status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(status, 200) << "not back 10 s after the database came back";
+    EXPECT_EQ(submit(client, "Neu", keyOf('b'), variants[0])->status, 201);
 }
 
 TEST(ServerCommandLineTest, BadOptionsAndUnreachableStoresEndWithAMessage)
