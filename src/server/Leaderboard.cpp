@@ -142,11 +142,7 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
     if (int64_t(run.ticks.size()) > limits.longestRunTicks)
         return refusal(422, "Lauf l\xc3\xa4nger als 15 Minuten Spielzeit");
 
-    // A file refused before is refused again at once, not driven again.
     const std::string digest = sha256Hex(bytes, submission.body.size());
-    if (auto refused = refusedFiles.refusalOf(digest))
-        return *refused;
-
     try {
         std::string lookAlike;
         const PlayerCheck player = store.checkPlayer(submission.name, keyHash, &lookAlike);
@@ -154,6 +150,9 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
             return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
         if (player == PlayerCheck::LookAlike)
             return lookAlikeRefusal(lookAlike);
+        // A file refused before is refused again at once, not driven again.
+        if (auto refused = refusedFiles.refusalOf(digest))
+            return *refused;
         // The same file is answered at once; a lap of a stored lap's time is
         // proved first (a forgery must hear why) and then found in store().
         if (auto earlier = store.lapWithFile(digest))

@@ -197,7 +197,7 @@ TEST_P(ServerProcessTest, KilledWhileLapsAreInFlightKeepsEveryAnsweredLap)
             "SELECT bt_index_parent_check(i.indexrelid, true) FROM pg_index i "
             "WHERE i.indrelid IN ('laps'::regclass, 'players'::regclass)",
             {});
-        EXPECT_EQ(checked.size(), 6u);  // two keys, two unique columns, two board indexes
+        EXPECT_EQ(checked.size(), 7u);  // two keys, two unique columns, two board indexes, the folded names
     }
 }
 
