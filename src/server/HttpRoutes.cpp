@@ -60,6 +60,8 @@ HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
         return board.frontPage();
     if (path == "/api/v1/strecken")
         return board.levelsJson();
+    if (path == "/api/v1/physik")
+        return board.physicsJson();
     if (auto fingerprint = between(path, "/api/v1/strecken/", "/bestenliste"); fingerprint && isFingerprint(*fingerprint)) {
         const auto count = queryValue(head.target, "anzahl");
         if (count && count->empty())
