@@ -249,8 +249,9 @@ TEST_F(LinkOnTheShippedLevel, RecordsGoOutOnlyToALeaderboardThatDrivesAsThisGame
         EXPECT_EQ(waitingRecords(s.outbox).size(), c.sent ? 0u : 2u);
         const size_t said = lines.find(line);
         EXPECT_EQ(said != std::string::npos, !c.sent) << lines;
-        if (said != std::string::npos)
+        if (said != std::string::npos) {
             EXPECT_EQ(lines.find(line, said + 1), std::string::npos) << "said once";
+        }
     }
 }
 
