@@ -14,7 +14,13 @@
 #     as two files at once to two servers on the one database;
 #   - board reads with wrk, 64 connections.
 # The servers run on a temporary store (--postgres: a throwaway PostgreSQL
-# through scripts/with-postgres.sh). --kurz is the suite's short round.
+# through scripts/with-postgres.sh). --kurz is the suite's short round: 3 s of
+# crowd, 4 pairs, and on the PostgreSQL the suite runs with (KR_TEST_POSTGRES_URL)
+# when there is one, without freezing it (other tests use it meanwhile; the
+# server tests freeze a relay of their own instead).
+# The figures are not judged here; what is judged is behaviour: the honest lap
+# answered, every ambiguous request refused, no lap stored twice, and every
+# request to a frozen store answered 503. Exit 1 when one is not.
 # Usage: scripts/server-siege.sh [--kurz] [--postgres] [PAIRS]   (PAIRS default 40, --kurz 4)
 # KR_SIEGE_SERVER=PROGRAM besieges another build of the server (its tools
 # and the game come from build/).
@@ -31,6 +37,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+[ $short = 1 ] && [ -n "${KR_TEST_POSTGRES_URL:-}" ] && store=postgres
 if [ $store = postgres ] && [ -z "${KR_TEST_POSTGRES_URL:-}" ]; then
   exec scripts/with-postgres.sh "$0" "${arguments[@]}"
 fi
@@ -91,14 +98,15 @@ siege=(python3 scripts/server-siege.py --port "$port" --record "$record" --pairs
 [ $short = 1 ] && siege+=(--seconds 3)
 if [ $store = postgres ]; then
   start_server second_port
-  siege+=(--second-port "$second_port" --postgres-data "$KR_TEST_POSTGRES_DATA")
+  siege+=(--second-port "$second_port")
+  [ $short = 1 ] || siege+=(--postgres-data "$KR_TEST_POSTGRES_DATA")
 fi
 
 echo "store $store"
 echo "server $server_program"
 echo "cores $(nproc)"
 echo "load_before $(cut -d' ' -f1 /proc/loadavg)"
-"${siege[@]}"
+"${siege[@]}" | tee "$work/figures.txt"
 
 # Board reads, after a round of 2 s to warm the server up.
 wrk -t2 -c64 -d2s "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10" >/dev/null
@@ -110,3 +118,17 @@ echo "board_reads_p99 $(awk '$1 == "99%" {print $2}' "$work/wrk.txt")"
 echo "board_reads_errors $(awk '/Non-2xx|Socket errors/ {print}' "$work/wrk.txt" | tr '\n' ' ')"
 echo "submissions_logged $(grep -c ' ms$' "$work/server-port.log" || true)"
 echo "load_after $(cut -d' ' -f1 /proc/loadavg)"
+
+# Behaviour, not speed.
+figure() { awk -v name="$1" '$1 == name {print $2}' "$work/figures.txt"; }
+faults=()
+[ "$(figure crowd_honest_lap_status)" = 201 ] || faults+=("the honest lap in the crowd was not answered 201")
+[ "$(figure costly_honest_lap_status)" = 201 ] || faults+=("the honest lap among costly runs was not answered 201")
+refused=$(figure strict_refused_with_400)
+[ "${refused%/*}" = "${refused#*/}" ] || faults+=("ambiguous requests accepted: $refused refused")
+[ -z "$(figure pairs_stored_twice)" ] || [ "$(figure pairs_stored_twice)" = 0 ] || faults+=("laps stored twice")
+if grep -q '^frozen_' "$work/figures.txt" && grep '^frozen_' "$work/figures.txt" | grep -qv ' 503 in '; then
+  faults+=("a request to the frozen store not answered 503")
+fi
+for fault in "${faults[@]}"; do echo "FEHLER: $fault"; done
+[ ${#faults[@]} -eq 0 ]
