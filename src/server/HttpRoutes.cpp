@@ -74,3 +74,30 @@ HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
         return board.levelPage(*fingerprint);
     return notFound();
 }
+
+std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& request)
+{
+    const HttpRequestHead& head = request.head;
+    if (head.method != "GET" && head.method != "HEAD")
+        return std::nullopt;
+    const std::string path = targetPath(head.target);
+    if (path == "/")
+        return board.keptAnswerOf(Leaderboard::frontPageKey());
+    if (path == "/api/v1/strecken")
+        return board.keptAnswerOf(Leaderboard::levelsKey());
+    if (auto fingerprint = between(path, "/api/v1/strecken/", "/bestenliste"); fingerprint && isFingerprint(*fingerprint)) {
+        const auto count = queryValue(head.target, "anzahl");
+        // Only the counts a board is kept for; anything else takes the long way to its answer.
+        int64_t limit = 10;
+        if (count) {
+            if (count->empty() || count->size() > 3 ||
+                !std::all_of(count->begin(), count->end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return std::nullopt;
+            limit = std::stoll(*count);
+        }
+        return board.keptAnswerOf(Leaderboard::boardKey(*fingerprint, limit));
+    }
+    if (auto fingerprint = between(path, "/strecke/", ""); fingerprint && isFingerprint(*fingerprint))
+        return board.keptAnswerOf(Leaderboard::levelPageKey(*fingerprint));
+    return std::nullopt;
+}

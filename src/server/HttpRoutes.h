@@ -7,3 +7,6 @@ class Leaderboard;
 HttpLane laneOf(const HttpRequestHead& head);
 // The server's routes: the answer to a request that HttpServer has read.
 HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request);
+// The answer of a board route as kept, when it is (HttpServer gives it from
+// its event loop without a thread's hand-over); nullopt sends the request on.
+std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& request);

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 #include <unordered_map>
 
 namespace asio = boost::asio;
@@ -48,10 +50,11 @@ std::string forwardedClient(const std::string& list)
 }  // namespace
 
 struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
-    Core(const HttpServerLimits& serverLimits, LaneOf lane, Handler handle)
+    Core(const HttpServerLimits& serverLimits, LaneOf lane, Handler handle, AtOnce quick)
         : limits(serverLimits),
           laneOf(std::move(lane)),
           handler(std::move(handle)),
+          atOnce(std::move(quick)),
           acceptor(events),
           signals(events, SIGINT, SIGTERM),
           retryAccept(events),
@@ -92,6 +95,7 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
     const HttpServerLimits limits;
     const LaneOf laneOf;
     const Handler handler;
+    const AtOnce atOnce;
     asio::io_context events;
     tcp::acceptor acceptor;
     asio::signal_set signals;
@@ -233,6 +237,15 @@ private:
     {
         phase = Phase::Handling;
         disarm();  // the routes bound their own time (the store's and the queue's limits)
+        if (core->atOnce) {
+            std::optional<HttpAnswer> kept;
+            try {
+                kept = core->atOnce(request);
+            } catch (...) {
+            }
+            if (kept)
+                return answer(*kept, request.head.keepAlive, request.head.method != "HEAD");
+        }
         auto& lane = core->laneOf(request.head) == HttpLane::Submission ? core->submissionLane : core->readLane;
         asio::post(lane, [self = shared_from_this()] {
             HttpAnswer answer;
@@ -345,7 +358,9 @@ void HttpServer::Core::refuseAtOnce(tcp::socket socket)
 
 void HttpServer::Core::accept()
 {
-    acceptor.async_accept([self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
+    // Each connection on a strand of its own: its handlers never run at once,
+    // whichever loop thread takes them.
+    acceptor.async_accept(asio::make_strand(events), [self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
         if (!self->acceptor.is_open())
             return;
         if (error) {
@@ -370,8 +385,8 @@ void HttpServer::Core::accept()
     });
 }
 
-HttpServer::HttpServer(const HttpServerLimits& limits, LaneOf laneOf, Handler handler)
-    : core(std::make_shared<Core>(limits, std::move(laneOf), std::move(handler)))
+HttpServer::HttpServer(const HttpServerLimits& limits, LaneOf laneOf, Handler handler, AtOnce atOnce)
+    : core(std::make_shared<Core>(limits, std::move(laneOf), std::move(handler), std::move(atOnce)))
 {
 }
 
@@ -414,7 +429,12 @@ void HttpServer::run()
             stop();
     });
     core->accept();
+    std::vector<std::thread> more;
+    for (int i = 1; i < core->limits.eventThreads; ++i)
+        more.emplace_back([this] { core->events.run(); });
     core->events.run();
+    for (std::thread& thread : more)
+        thread.join();
 }
 
 void HttpServer::stop()

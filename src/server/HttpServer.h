@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include "server/HttpAnswer.h"
 #include "server/HttpRequestHead.h"
@@ -27,6 +28,9 @@ struct HttpServerLimits {
     size_t largestBody = size_t(1) << 20;
     int connectionsPerAddress = 32;
     int connections = 10000;  // all addresses together (capped by the descriptors the process may open)
+    // Threads running the event loop: with two, a loop thread the kernel
+    // puts aside for a moment holds up only its half of the connections.
+    int eventThreads = 2;
     int readThreads = 16;
     int submissionThreads = 48;
     // The reverse proxy in front: its connections are not capped per address
@@ -35,14 +39,18 @@ struct HttpServerLimits {
 };
 
 // An HTTP/1.1 server on one event loop: a connection costs a buffer and a
-// timer, never a thread, whatever its client does or fails to do. Requests
+// timer, never a thread, whatever its client does or fails to do; each
+// connection's work runs in order on a strand of its own. Requests
 // are read strictly (HttpRequestHead), one at a time per connection, and
 // answered in order; the routes run on the lanes' threads.
 class HttpServer {
 public:
     using Handler = std::function<HttpAnswer(const HttpRequest&)>;
     using LaneOf = std::function<HttpLane(const HttpRequestHead&)>;
-    HttpServer(const HttpServerLimits& limits, LaneOf laneOf, Handler handler);
+    // An answer the event loop may give at once, without a lane's thread;
+    // it must never wait (a lookup of kept answers). nullopt: the lane answers.
+    using AtOnce = std::function<std::optional<HttpAnswer>(const HttpRequest&)>;
+    HttpServer(const HttpServerLimits& limits, LaneOf laneOf, Handler handler, AtOnce atOnce = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

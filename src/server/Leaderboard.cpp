@@ -229,7 +229,7 @@ HttpAnswer Leaderboard::physicsJson() const
 
 HttpAnswer Leaderboard::levelsJson()
 {
-    return keptAnswer("strecken", [this] { return makeLevelsJson(); });
+    return keptAnswer(levelsKey(), [this] { return makeLevelsJson(); });
 }
 
 HttpAnswer Leaderboard::makeLevelsJson()
@@ -262,7 +262,7 @@ HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::str
     const auto limit = count.empty() ? std::optional<int64_t>(10) : positiveNumber(count, 100);
     if (!limit)
         return refusal(400, "anzahl muss eine Zahl von 1 bis 100 sein");
-    return keptAnswer("bestenliste " + level->fingerprint + " " + std::to_string(*limit),
+    return keptAnswer(boardKey(level->fingerprint, *limit),
                       [this, level, limit] { return makeBoardJson(*level, int(*limit)); });
 }
 

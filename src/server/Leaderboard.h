@@ -51,6 +51,18 @@ public:
     HttpAnswer levelPage(const std::string& fingerprint);
     HttpAnswer health();
 
+    // A read route's answer as kept from an earlier read, when it is still
+    // fresh: a copy, no store, no waiting, so that it may be given from the
+    // event loop itself. The keys name the routes' answers.
+    std::optional<HttpAnswer> keptAnswerOf(const std::string& key) { return answers.peek(key); }
+    static std::string levelsKey() { return "strecken"; }
+    static std::string boardKey(const std::string& fingerprint, int64_t limit)
+    {
+        return "bestenliste " + fingerprint + " " + std::to_string(limit);
+    }
+    static std::string frontPageKey() { return "/"; }
+    static std::string levelPageKey(const std::string& fingerprint) { return "/strecke/" + fingerprint; }
+
     // Where the date stamped on a stored lap comes from; tests fix it.
     std::function<std::string()> now;
     // One line per submission (time, address, name, level, status, reason,

@@ -67,7 +67,9 @@ int main(int argc, char** argv)
     std::unique_ptr<RaceVerifier> verifier;
     std::unique_ptr<BoardStore> store;
     std::unique_ptr<Leaderboard> board;
-    HttpServer server(httpLimits, laneOf, [&board](const HttpRequest& request) { return answerRequest(*board, request); });
+    HttpServer server(
+        httpLimits, laneOf, [&board](const HttpRequest& request) { return answerRequest(*board, request); },
+        [&board](const HttpRequest& request) { return keptAnswer(*board, request); });
     // The port first: a second server on a taken port says so before it loads anything.
     int port = 0;
     try {
