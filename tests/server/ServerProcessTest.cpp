@@ -390,5 +390,25 @@ TEST(ServerCommandLineTest, BadOptionsAndUnreachableStoresEndWithAMessage)
     }
 }
 
+TEST(ServerCommandLineTest, ATakenPortEndsTheStartAndHelpNamesEveryOption)
+{
+    ThrowawayStore store(StoreKind::Sqlite);
+    ServerProcess first(store.serverOptions());
+    ThrowawayStore other(StoreKind::Sqlite);
+    Program second(concat({serverProgram(), "--port", std::to_string(first.port)}, other.serverOptions()),
+                   sourceFolder());
+    EXPECT_EQ(second.wait(60), 1);
+    EXPECT_EQ(second.errorConsole(), "Fehler: Port " + std::to_string(first.port) + " ist belegt\n");
+    // Said before anything is loaded: no level, no store named.
+    EXPECT_EQ(second.console(), "");
+    EXPECT_TRUE(first.program.running());
+
+    Program help({serverProgram(), "--help"}, sourceFolder());
+    EXPECT_EQ(help.wait(60), 0);
+    for (const char* option : {"--port", "--adresse", "--daten", "--datenbank", "--spiel", "--arbeiter", "--einsendungen",
+                               "--warteschlange", "--prueftakte", "--verbindungen", "--proxy"})
+        EXPECT_NE(help.console().find(option), std::string::npos) << option;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServerProcessTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
                          [](const auto& info) { return storeKindName(info.param); });
