@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <boost/asio.hpp>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <system_error>
@@ -21,6 +22,8 @@ constexpr std::chrono::milliseconds lingerLimit{2000};
 // Connections the kernel completes before they are accepted: a crowd
 // connecting at once must not lose its handshakes.
 constexpr int listenBacklog = 1024;
+// How long a stopping server waits for the requests it is answering.
+constexpr std::chrono::seconds drainLimit{10};
 // Descriptors kept free of connections for the store, the levels and the logs.
 constexpr rlim_t reservedDescriptors = 128;
 
@@ -91,6 +94,8 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
 
     void accept();
     void refuseAtOnce(tcp::socket socket);
+    // Stops once no request is being answered, or at the deadline.
+    void drain(std::chrono::steady_clock::time_point deadline);
 
     const HttpServerLimits limits;
     const LaneOf laneOf;
@@ -103,6 +108,10 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
     asio::thread_pool readLane;
     asio::thread_pool submissionLane;
     const int connectionRoom;
+    asio::steady_timer drainTimer{events};
+    // Requests taken and not yet answered; once stopping, no new one is taken.
+    std::atomic<int> answering{0};
+    std::atomic<bool> stopping{false};
     std::mutex countMutex;
     int open = 0;
     std::unordered_map<std::string, int> perAddress;
@@ -115,7 +124,12 @@ public:
         : core(std::move(core)), socket(std::move(socket)), timer(this->socket.get_executor()), peer(std::move(peer))
     {
     }
-    ~Connection() { core->release(peer); }
+    ~Connection()
+    {
+        if (counted)
+            --core->answering;
+        core->release(peer);
+    }
 
     void start() { awaitRequest(); }
 
@@ -127,6 +141,8 @@ private:
     {
         phase = Phase::Idle;
         request = HttpRequest();
+        if (core->stopping)
+            return close();
         if (!incoming.empty()) {
             startRequest();
             return;
@@ -235,7 +251,11 @@ private:
 
     void dispatch()
     {
+        if (core->stopping)
+            return close();
         phase = Phase::Handling;
+        counted = true;
+        ++core->answering;
         disarm();  // the routes bound their own time (the store's and the queue's limits)
         if (core->atOnce) {
             std::optional<HttpAnswer> kept;
@@ -268,12 +288,17 @@ private:
         if (phase == Phase::Closed)
             return;
         phase = Phase::Writing;
-        keepAfter = keepAlive;
-        outgoing = wireText(reply, keepAlive, withBody);
+        // A stopping server closes every connection after its answer, and says so.
+        keepAfter = keepAlive && !core->stopping;
+        outgoing = wireText(reply, keepAfter, withBody);
         arm(core->limits.writeDeadline);
         asio::async_write(socket, asio::buffer(outgoing), [self = shared_from_this()](boost::system::error_code error, size_t) {
             if (self->phase == Phase::Closed)
                 return;
+            if (self->counted) {
+                self->counted = false;
+                --self->core->answering;
+            }
             if (error)
                 return self->close();
             if (self->keepAfter)
@@ -335,6 +360,7 @@ private:
     Phase phase = Phase::Idle;
     bool reading = false;
     bool keepAfter = false;
+    bool counted = false;  // in the server's count of requests being answered
     uint64_t timerGeneration = 0;
     uint64_t bodyLength = 0;
     std::array<char, 16384> chunk{};
@@ -437,12 +463,27 @@ void HttpServer::run()
         thread.join();
 }
 
+void HttpServer::Core::drain(std::chrono::steady_clock::time_point deadline)
+{
+    if (answering == 0 || std::chrono::steady_clock::now() >= deadline) {
+        events.stop();
+        return;
+    }
+    drainTimer.expires_after(std::chrono::milliseconds(20));
+    drainTimer.async_wait([self = shared_from_this(), deadline](boost::system::error_code) { self->drain(deadline); });
+}
+
 void HttpServer::stop()
 {
+    // No new connection and no new request; what is being answered is
+    // answered (a lap being driven, say, is stored and its sender told), then
+    // the loop ends.
     asio::post(core->events, [core = core] {
+        if (core->stopping.exchange(true))
+            return;
         boost::system::error_code ignored;
         core->acceptor.close(ignored);
         core->signals.cancel(ignored);
-        core->events.stop();
+        core->drain(std::chrono::steady_clock::now() + drainLimit);
     });
 }

@@ -21,6 +21,8 @@ protected:
         server = std::make_unique<HttpServer>(
             limits, [](const HttpRequestHead&) { return HttpLane::Read; },
             [](const HttpRequest& request) {
+                if (request.head.target == "/langsam")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 HttpAnswer answer;
                 answer.contentType = "text/plain";
                 answer.body = request.head.method + " " + request.head.target + " " + std::to_string(request.body.size()) +
@@ -32,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        if (server) {
+        if (server && running.joinable()) {
             server->stop();
             running.join();
         }
@@ -225,4 +227,20 @@ TEST_F(HttpServerTest, OnlyTheNamedProxyMayNameTheClient)
         EXPECT_NE(answer.find(std::string("GET /a 0 ") + c.address), std::string::npos) << c.from << " " << c.forwarded
                                                                                          << ": " << answer;
     }
+}
+
+TEST_F(HttpServerTest, StoppingAnswersWhatItIsAnsweringAndTakesNothingNew)
+{
+    start();
+    RawClient slow(port);
+    slow.send("GET /langsam HTTP/1.1\r\n" + host + "\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // taken, being answered
+    server->stop();
+    const std::string answer = slow.receive(5.0, true);
+    EXPECT_EQ(statusOf(answer), 200) << answer;
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+    running.join();
+    server.reset();
+    RawClient late(port);
+    EXPECT_FALSE(late.connected) << "still listening after the stop";
 }
