@@ -58,9 +58,10 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
           laneOf(std::move(lane)),
           handler(std::move(handle)),
           atOnce(std::move(quick)),
-          acceptor(events),
-          signals(events, SIGINT, SIGTERM),
-          retryAccept(events),
+          serial(asio::make_strand(events)),
+          acceptor(serial),
+          signals(serial, SIGINT, SIGTERM),
+          retryAccept(serial),
           readLane(size_t(std::max(1, serverLimits.readThreads))),
           submissionLane(size_t(std::max(1, serverLimits.submissionThreads))),
           connectionRoom(std::min(serverLimits.connections, descriptorRoom()))
@@ -102,13 +103,16 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
     const Handler handler;
     const AtOnce atOnce;
     asio::io_context events;
+    // The acceptor, the signals and the stop take turns on this strand,
+    // whichever loop thread runs them.
+    asio::strand<asio::io_context::executor_type> serial;
     tcp::acceptor acceptor;
     asio::signal_set signals;
     asio::steady_timer retryAccept;
     asio::thread_pool readLane;
     asio::thread_pool submissionLane;
     const int connectionRoom;
-    asio::steady_timer drainTimer{events};
+    asio::steady_timer drainTimer{serial};
     // Requests taken and not yet answered; once stopping, no new one is taken.
     std::atomic<int> answering{0};
     std::atomic<bool> stopping{false};
@@ -478,7 +482,7 @@ void HttpServer::stop()
     // No new connection and no new request; what is being answered is
     // answered (a lap being driven, say, is stored and its sender told), then
     // the loop ends.
-    asio::post(core->events, [core = core] {
+    asio::post(core->serial, [core = core] {
         if (core->stopping.exchange(true))
             return;
         boost::system::error_code ignored;
