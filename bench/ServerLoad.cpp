@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include "server/LapVerifier.h"
 #include "server/RecordVariants.h"
@@ -64,13 +65,93 @@ int writeVariants(const std::string& recordPath, int count, const std::string& f
     return 0;
 }
 
+std::optional<LapRecord> readRecord(const std::string& recordPath)
+{
+    std::ifstream file(recordPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (read.problem != RecordProblem::Ok) {
+        std::cerr << "Rekord unbrauchbar: " << describeProblem(read) << "\n";
+        return std::nullopt;
+    }
+    return read.record;
+}
+
+void writeRecord(const LapRecord& record, const std::string& path)
+{
+    const auto bytes = encodeRecord(record);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The record's run driven on with idle input to `ticks` ticks, with the
+// checksums the race gives: a true run, whatever lap the record names.
+LapRecord withIdleTicksUpTo(const LapRecord& record, size_t ticks)
+{
+    Replay run;
+    int version = 0;
+    decodeReplay(std::string(record.runInputs.begin(), record.runInputs.end()), run, version);
+    run.ticks.resize(std::max(ticks, run.ticks.size()));
+    Race race(loadRaceLevel("Scene/track1.scene"));
+    run.checksums.clear();
+    for (const TickInput& input : run.ticks) {
+        raceTick(race, input);
+        if (race.tickCount % ticksPerSecond == 0)
+            run.checksums.push_back(stateChecksum(race));
+    }
+    LapRecord longer = record;
+    const std::string inputs = encodeReplay(run);
+    longer.runInputs.assign(inputs.begin(), inputs.end());
+    return longer;
+}
+
+// kr_server_load --paare RECORD N FOLDER: N distinct true laps, each as two
+// files: variante-K.rekord and variante-K-lang.rekord, the same lap with one
+// idle tick more of run after it (the same lap time, another file).
+int writePairs(const std::string& recordPath, int count, const std::string& folder)
+{
+    const auto record = readRecord(recordPath);
+    if (!record)
+        return 1;
+    const auto variants = recordVariants(*record, count, ".");
+    for (size_t i = 0; i < variants.size(); ++i) {
+        std::ofstream(folder + "/variante-" + std::to_string(i + 1) + ".rekord", std::ios::binary) << variants[i];
+        RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(variants[i].data()), variants[i].size());
+        Replay run;
+        int version = 0;
+        decodeReplay(std::string(read.record.runInputs.begin(), read.record.runInputs.end()), run, version);
+        writeRecord(withIdleTicksUpTo(read.record, run.ticks.size() + 1),
+                    folder + "/variante-" + std::to_string(i + 1) + "-lang.rekord");
+    }
+    return 0;
+}
+
+// kr_server_load --teuer RECORD FILE: a true run of 15 minutes of game time
+// (the record's run, then idle) naming a lap it never finishes: the costliest
+// record that passes every check before the proof.
+int writeCostly(const std::string& recordPath, const std::string& path)
+{
+    const auto record = readRecord(recordPath);
+    if (!record)
+        return 1;
+    LapRecord costly = withIdleTicksUpTo(*record, size_t(15 * 60 * ticksPerSecond));
+    costly.lapNumber = 99;
+    writeRecord(costly, path);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::string(argv[1]) == "--varianten")
         return writeVariants(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 5 && std::string(argv[1]) == "--paare")
+        return writePairs(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc == 4 && std::string(argv[1]) == "--teuer")
+        return writeCostly(argv[2], argv[3]);
     if (argc != 5) {
         std::cerr << "Aufruf: kr_server_load PORT RECORD.rekord VARIANTEN CLIENTS\n"
-                     "       kr_server_load --varianten RECORD.rekord N ORDNER\n";
+                     "       kr_server_load --varianten RECORD.rekord N ORDNER\n"
+                     "       kr_server_load --paare RECORD.rekord N ORDNER\n"
+                     "       kr_server_load --teuer RECORD.rekord DATEI\n";
         return 2;
     }
     const int port = std::atoi(argv[1]);

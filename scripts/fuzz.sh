@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for MINUTES (default 10).
-# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay centre facts sound run server board outbox
+# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay centre facts sound run server board outbox http
 # (tga: the texture decoder; wav: the sound reader; record: the records store; replay: the replay reader;
 # centre: the track's centre line that rescues use; sound: the sound system on a sound file;
 # run: a replay or record played through the session, the records and the world's sound).
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-10}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay centre facts sound run server board outbox)
+[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay centre facts sound run server board outbox http)
 
 scripts/build.sh --fuzz "${readers[@]/#/fuzz_}"
 

@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev valgrind groff ghostscript python3
   libopenal-dev sox
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql libicu-dev
   libcurl4-openssl-dev chromium wrk
   dpkg-dev g++-aarch64-linux-gnu qemu-user-static libboost-dev nginx
 )

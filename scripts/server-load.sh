@@ -42,6 +42,12 @@ record=$(find "$work/game" -name '*.rekord' | head -1)
 [ -n "$record" ] || { echo "--verify schrieb kein Rekord" >&2; exit 1; }
 
 options=(--port 0 --einsendungen 100000 --warteschlange 256)
+# Every lap comes from 127.0.0.1: no limit of driving time per address either,
+# and wrk reads with 64 connections from there (a build without these limits
+# has no such options).
+if "$bin/kriechrennen-server" --help 2>/dev/null | grep -q -- --prueftakte; then
+  options+=(--prueftakte 999999999 --verbindungen 64)
+fi
 if [ $store = postgres ]; then
   db="kr_load_$$"
   psql -q "$KR_TEST_POSTGRES_URL" -c "CREATE DATABASE $db"

@@ -4,7 +4,8 @@
 # (PostgreSQL refuses to run as root). It is stopped and removed when CMD ends,
 # also when CMD fails or the script is interrupted; CMD's exit code is kept.
 # CMD sees KR_TEST_POSTGRES_URL, a superuser's URL of the database "postgres";
-# the tests make databases of their own from it.
+# the tests make databases of their own from it. KR_TEST_POSTGRES_DATA names
+# the cluster's folder (its postmaster.pid), for a siege that freezes it.
 # Usage: scripts/with-postgres.sh CMD [ARG...]
 set -euo pipefail
 [ $# -ge 1 ] || { echo "Usage: $0 CMD [ARG...]" >&2; exit 2; }
@@ -42,6 +43,7 @@ done
   start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
 
 export KR_TEST_POSTGRES_URL="postgresql://kr@127.0.0.1:$port/postgres"
+export KR_TEST_POSTGRES_DATA="$folder/data"
 set +e
 "$@"
 status=$?

@@ -165,7 +165,8 @@ bool LeaderboardLink::tryRecord(const std::string& path)
         return true;
     }
     const std::string reason = utf8ToLatin1(refusalReason(answer.body));
-    if (answer.status == 422 || answer.status == 413) {
+    // 409: the lap is on the board already under another name; this file never will be.
+    if (answer.status == 422 || answer.status == 413 || answer.status == 409) {
         outageReported = false;
         const std::string refused = refusedPlace(moveToRefused(settings.outbox, path, refusalReason(answer.body)), path);
         tell("Bestenliste lehnt den Rekord ab: " + reason + " (" + refused + ")");

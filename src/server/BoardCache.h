@@ -2,6 +2,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 // What the boards were when last read, so that a crowd reading one board
@@ -43,6 +44,16 @@ public:
     Value get(const Key& key, Load&& load)
     {
         return get(key, std::forward<Load>(load), [](const Value&) { return true; });
+    }
+
+    // The kept value when it is fresh; never loads, never waits for a load.
+    std::optional<Value> peek(const Key& key)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = kept.find(key);
+        if (found != kept.end() && Clock::now() - found->second.readAt < longest)
+            return found->second.value;
+        return std::nullopt;
     }
 
     void forget()

@@ -1,9 +1,10 @@
 #include "server/BoardStore.h"
+#include "server/NameFolding.h"
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
 
 namespace {
-// The schema, version 1. Identities and byte columns are named differently;
+// The schema, version 2. Identities and byte columns are named differently;
 // the rest is the same text.
 std::vector<std::string> schemaStatements(SqlDialect dialect)
 {
@@ -14,13 +15,14 @@ std::vector<std::string> schemaStatements(SqlDialect dialect)
     return {
         "CREATE TABLE schema_version (version BIGINT NOT NULL)",
         "CREATE TABLE players (id " + identity + ", name TEXT NOT NULL UNIQUE, key_hash TEXT NOT NULL, "
-            "created TEXT NOT NULL)",
+            "created TEXT NOT NULL, folded TEXT NOT NULL DEFAULT '')",
+        "CREATE INDEX players_by_folded ON players (folded)",
         "CREATE TABLE laps (id " + identity + ", level TEXT NOT NULL, player_id BIGINT NOT NULL REFERENCES players(id), "
             "lap_number BIGINT NOT NULL, seconds " + real + " NOT NULL, submitted TEXT NOT NULL, "
             "file_digest TEXT NOT NULL UNIQUE, file " + bytes + " NOT NULL)",
         "CREATE INDEX laps_by_player_time ON laps (level, player_id, seconds, id)",
         "CREATE INDEX laps_by_time ON laps (level, seconds, id)",
-        "INSERT INTO schema_version (version) VALUES (1)",
+        "INSERT INTO schema_version (version) VALUES (2)",
     };
 }
 
@@ -105,71 +107,130 @@ void BoardStore::openSchema()
                          ", dieser Server kennt nur " + std::to_string(boardSchemaVersion) + ": unver\xc3\xa4ndert gelassen");
     if (version < 1)
         throw StoreError(storeDescription + " hat keine g\xc3\xbcltige Schema-Version: unver\xc3\xa4ndert gelassen");
+    if (version == 1)
+        upgradeFromVersion1(*connection);
     transaction.commit();
 }
 
-PlayerCheck BoardStore::checkPlayer(const std::string& name, const std::string& keyHash)
+void BoardStore::upgradeFromVersion1(SqlConnection& connection)
+{
+    // Names stored before look-alikes were told apart may fold alike already:
+    // the index is not unique, and such players keep their names; new ones
+    // are refused by the check in store().
+    connection.execute("ALTER TABLE players ADD COLUMN folded TEXT NOT NULL DEFAULT ''");
+    for (const SqlRow& row : connection.query("SELECT id, name FROM players", {}))
+        connection.query("UPDATE players SET folded = $1 WHERE id = $2", {foldedName(asText(row.at(1))), asInteger(row.at(0))});
+    connection.execute("CREATE INDEX players_by_folded ON players (folded)");
+    connection.execute("UPDATE schema_version SET version = 2");
+}
+
+namespace {
+const char* const lookAlikeQuery = "SELECT name FROM players WHERE folded = $1 AND name <> $2 ORDER BY id LIMIT 1";
+}
+
+PlayerCheck BoardStore::checkPlayer(const std::string& name, const std::string& keyHash, std::string* lookAlike)
 {
     auto connection = pool.borrow();
     const auto rows = connection->query("SELECT key_hash FROM players WHERE name = $1", {name});
-    if (rows.empty())
+    if (!rows.empty())
+        return asText(rows[0].at(0)) == keyHash ? PlayerCheck::KeyMatches : PlayerCheck::NameTaken;
+    const auto alike = connection->query(lookAlikeQuery, {foldedName(name), name});
+    if (alike.empty())
         return PlayerCheck::Free;
-    return asText(rows[0].at(0)) == keyHash ? PlayerCheck::KeyMatches : PlayerCheck::NameTaken;
+    if (lookAlike)
+        *lookAlike = asText(alike[0].at(0));
+    return PlayerCheck::LookAlike;
 }
+
+namespace {
+const char* const lapWithFileQuery =
+    "SELECT l.id, l.seconds, l.level, p.name FROM laps l JOIN players p ON p.id = l.player_id WHERE l.file_digest = $1";
+const char* const lapWithTimeQuery =
+    "SELECT l.id, p.name FROM laps l JOIN players p ON p.id = l.player_id WHERE l.level = $1 AND l.seconds = $2 "
+    "ORDER BY l.id LIMIT 1";
+
+StoredOutcome earlierLap(const SqlRow& row)
+{
+    return {StoredOutcome::AlreadyStored, asInteger(row.at(0)), asReal(row.at(1)), asText(row.at(2)), asText(row.at(3))};
+}
+
+// The lock new players are made under; the schema's is 7226323.
+constexpr int64_t newPlayersLockKey = 7226324;
+
+// The level's fingerprint as the key of its lock (16 hex digits, checked before).
+int64_t levelLockKey(const std::string& level)
+{
+    return int64_t(std::stoull(level, nullptr, 16));
+}
+}  // namespace
 
 std::optional<StoredOutcome> BoardStore::lapWithFile(const std::string& fileDigest)
 {
     auto connection = pool.borrow();
-    const auto rows = connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {fileDigest});
+    const auto rows = connection->query(lapWithFileQuery, {fileDigest});
     if (rows.empty())
         return std::nullopt;
-    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), asReal(rows[0].at(1)),
-                         asText(rows[0].at(2))};
+    return earlierLap(rows[0]);
 }
 
 std::optional<StoredOutcome> BoardStore::lapWithTime(const std::string& level, double seconds)
 {
     auto connection = pool.borrow();
-    const auto rows =
-        connection->query("SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {level, seconds});
+    const auto rows = connection->query(lapWithTimeQuery, {level, seconds});
     if (rows.empty())
         return std::nullopt;
-    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), seconds, level};
+    return StoredOutcome{StoredOutcome::AlreadyStored, asInteger(rows[0].at(0)), seconds, level, asText(rows[0].at(1))};
 }
 
 StoredOutcome BoardStore::store(const NewLap& lap)
 {
     auto connection = pool.borrow();
     Transaction transaction(*connection, beginWriting(connection->dialect()));
+    // SQLite's write lock serialises every store already. On PostgreSQL the
+    // check for a lap of this time below and the insert are two statements:
+    // without the level's lock, two transactions at once both find nothing
+    // and both insert. With it, the second waits for the first's commit and
+    // its check (a new snapshot per statement) sees the first one's lap.
+    if (connection->dialect() == SqlDialect::Postgres)
+        connection->query("SELECT pg_advisory_xact_lock($1)", {levelLockKey(lap.level)});
+    // A new name: no other player's may fold alike. New players are made
+    // one at a time on PostgreSQL (a lock of their own), so that two
+    // look-alikes sent at once through two servers do not both get in.
+    const std::string folded = foldedName(lap.name);
+    if (connection->query("SELECT id FROM players WHERE name = $1", {lap.name}).empty()) {
+        if (connection->dialect() == SqlDialect::Postgres)
+            connection->query("SELECT pg_advisory_xact_lock($1)", {newPlayersLockKey});
+        const auto alike = connection->query(lookAlikeQuery, {folded, lap.name});
+        if (!alike.empty())
+            return {StoredOutcome::LookAlike, 0, lap.seconds, lap.level, asText(alike[0].at(0))};
+    }
     // A name taken by a lap committed meanwhile is seen here: the insert waits
     // for the other transaction and then does nothing.
-    connection->query("INSERT INTO players (name, key_hash, created) VALUES ($1, $2, $3) ON CONFLICT (name) DO NOTHING",
-                      {lap.name, lap.keyHash, lap.date});
+    connection->query(
+        "INSERT INTO players (name, key_hash, created, folded) VALUES ($1, $2, $3, $4) ON CONFLICT (name) DO NOTHING",
+        {lap.name, lap.keyHash, lap.date, folded});
     const auto player = connection->query("SELECT id, key_hash FROM players WHERE name = $1", {lap.name});
     if (player.empty() || asText(player[0].at(1)) != lap.keyHash)
-        return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level};
-    const auto sameLap = connection->query(
-        "SELECT id FROM laps WHERE level = $1 AND seconds = $2 ORDER BY id LIMIT 1", {lap.level, lap.seconds});
+        return {StoredOutcome::NameTaken, 0, lap.seconds, lap.level, {}};
+    const auto sameLap = connection->query(lapWithTimeQuery, {lap.level, lap.seconds});
     // A name is claimed with a lap stored under it: for a lap that is there
     // already, the new player row is rolled back with the rest.
     if (!sameLap.empty())
-        return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level};
+        return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level, asText(sameLap[0].at(1))};
 
     const auto inserted = connection->query(
         "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file) "
         "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (file_digest) DO NOTHING RETURNING id",
         {lap.level, asInteger(player[0].at(0)), lap.lapNumber, lap.seconds, lap.date, lap.fileDigest, lap.file});
     if (inserted.empty()) {
-        const auto earlier =
-            connection->query("SELECT id, seconds, level FROM laps WHERE file_digest = $1", {lap.fileDigest});
+        const auto earlier = connection->query(lapWithFileQuery, {lap.fileDigest});
         if (earlier.empty())
             throw StoreError("Runde weder gespeichert noch vorhanden");
-        return {StoredOutcome::AlreadyStored, asInteger(earlier[0].at(0)), asReal(earlier[0].at(1)),
-                asText(earlier[0].at(2))};
+        return earlierLap(earlier[0]);
     }
     const int64_t id = asInteger(inserted[0].at(0));
     transaction.commit();
-    return {StoredOutcome::Inserted, id, lap.seconds, lap.level};
+    return {StoredOutcome::Inserted, id, lap.seconds, lap.level, lap.name};
 }
 
 std::vector<BoardLap> BoardStore::board(const std::string& level, int limit)
@@ -188,6 +249,17 @@ int64_t BoardStore::placeOf(const std::string& level, double seconds)
         "SELECT count(*) FROM (SELECT player_id FROM laps WHERE level = $1 GROUP BY player_id "
         "HAVING min(seconds) < $2) faster",
         {level, seconds});
+    return 1 + (rows.empty() ? 0 : asInteger(rows[0].at(0)));
+}
+
+int64_t BoardStore::placeOfOwner(const std::string& level, int64_t lapId)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query(
+        "SELECT count(*) FROM (SELECT player_id FROM laps WHERE level = $1 GROUP BY player_id "
+        "HAVING min(seconds) < (SELECT min(b.seconds) FROM laps b WHERE b.level = $2 AND "
+        "b.player_id = (SELECT o.player_id FROM laps o WHERE o.id = $3))) faster",
+        {level, level, lapId});
     return 1 + (rows.empty() ? 0 : asInteger(rows[0].at(0)));
 }
 

@@ -8,7 +8,8 @@
 
 // The schema this server writes. A store of a newer version is refused and
 // left as it is; an older one would be upgraded here, step by step.
-constexpr int64_t boardSchemaVersion = 1;
+// Version 2 added the players' folded names (NameFolding).
+constexpr int64_t boardSchemaVersion = 2;
 
 // A lap as the board shows it.
 struct BoardLap {
@@ -30,13 +31,15 @@ struct NewLap {
     std::string date;
 };
 
-enum class PlayerCheck { Free, KeyMatches, NameTaken };
+// LookAlike: the name is free, but another player's folds the same.
+enum class PlayerCheck { Free, KeyMatches, NameTaken, LookAlike };
 
 struct StoredOutcome {
-    enum Kind { Inserted, AlreadyStored, NameTaken } kind = Inserted;
+    enum Kind { Inserted, AlreadyStored, NameTaken, LookAlike } kind = Inserted;
     int64_t id = 0;
     double seconds = 0.0;  // of the stored lap (the earlier one when AlreadyStored)
     std::string level;
+    std::string owner;  // the name the lap is stored under; for LookAlike the other player's
 };
 
 // Players and their verified laps, on SQLite or PostgreSQL: same tables,
@@ -48,21 +51,29 @@ public:
     // with a German message for a store of a newer schema or a foreign one.
     BoardStore(ConnectionPool::Opener opener, size_t connections, std::string description);
 
-    PlayerCheck checkPlayer(const std::string& name, const std::string& keyHash);
+    // lookAlike, when given, receives the other player's name for LookAlike.
+    PlayerCheck checkPlayer(const std::string& name, const std::string& keyHash, std::string* lookAlike = nullptr);
     std::optional<StoredOutcome> lapWithFile(const std::string& fileDigest);
     // The lap of that exact time on the level, if one is stored: a lap time
     // to the last bit is the lap itself (a record file sent again with its
     // run changed after the lap, say a downloaded ghost under another name).
     std::optional<StoredOutcome> lapWithTime(const std::string& level, double seconds);
     // Stores the lap, creating the player at their first lap, in one
-    // transaction; refuses it when the name belongs to another key, and
+    // transaction; refuses it when the name belongs to another key or
+    // looks like another player's (NameFolding), and
     // gives the lap stored before for the same file or the same lap time.
+    // Stores on one level take turns (a lock per level in the transaction),
+    // so that one lap sent twice at once, through one server or two on one
+    // database, is stored once.
     StoredOutcome store(const NewLap& lap);
 
     // Each player's best lap on the level, fastest first (earlier on a tie).
     std::vector<BoardLap> board(const std::string& level, int limit);
     // 1 + the number of players whose best on the level is faster than seconds.
     int64_t placeOf(const std::string& level, double seconds);
+    // The place on the level's board of the player who owns the lap: 1 +
+    // the number of other players with a faster best, as the board ranks.
+    int64_t placeOfOwner(const std::string& level, int64_t lapId);
     std::optional<std::vector<uint8_t>> lapFile(int64_t id);
     // True when the store answers a query.
     bool answers();
@@ -71,6 +82,7 @@ public:
 
 private:
     void openSchema();
+    void upgradeFromVersion1(SqlConnection& connection);
 
     ConnectionPool pool;
     std::string storeDescription;

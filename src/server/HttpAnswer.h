@@ -14,3 +14,8 @@ struct HttpAnswer {
 
 // {"fehler": message} with the status.
 HttpAnswer refusal(int status, const std::string& message);
+
+// The answer as sent on the connection: status line, Content-Type,
+// Content-Length, nosniff, its own headers, and "Connection: close" when the
+// server closes after it. A HEAD request gets the head alone.
+std::string wireText(const HttpAnswer& answer, bool keepAlive, bool withBody = true);

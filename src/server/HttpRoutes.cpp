@@ -1,96 +1,103 @@
 #include "server/HttpRoutes.h"
-#include <httplib.h>
+#include <algorithm>
 #include "server/Leaderboard.h"
 
 namespace {
-void send(httplib::Response& response, const HttpAnswer& answer)
+const std::string submissionPath = "/api/v1/runden";
+
+bool isFingerprint(const std::string& text)
 {
-    response.status = answer.status;
-    for (const auto& [name, value] : answer.headers)
-        response.set_header(name, value);
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content(answer.body, answer.contentType);
+    return text.size() == 16 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
+
+bool isLapId(const std::string& text)
+{
+    return !text.empty() && text.size() <= 18 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The part of path between prefix and suffix, when path has both; else nullopt.
+std::optional<std::string> between(const std::string& path, const std::string& prefix, const std::string& suffix)
+{
+    if (path.size() < prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+}
+
+HttpAnswer notFound() { return refusal(404, "Nicht gefunden"); }
 }  // namespace
 
-void installRoutes(httplib::Server& server, Leaderboard& board, size_t largestBody, int httpThreads)
+HttpLane laneOf(const HttpRequestHead& head)
 {
-    // Every connection holds a thread while it is open, a submission also
-    // while its lap is driven; reads must still find one free.
-    server.new_task_queue = [httpThreads] { return new httplib::ThreadPool(size_t(httpThreads)); };
-    server.set_payload_max_length(largestBody);
-    server.set_read_timeout(bodyDeadline.count(), 0);
-    server.set_write_timeout(10, 0);
-    server.set_keep_alive_timeout(5);
-    // A client reading the boards keeps its connection: a new one per few
-    // requests costs more than the request.
-    server.set_keep_alive_max_count(10000);
-    server.set_tcp_nodelay(true);
+    return head.method == "POST" ? HttpLane::Submission : HttpLane::Read;
+}
 
-    server.Post("/api/v1/runden", [&board, largestBody](const httplib::Request& request, httplib::Response& response,
-                                                        const httplib::ContentReader& reader) {
+HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
+{
+    const HttpRequestHead& head = request.head;
+    const std::string path = targetPath(head.target);
+    if (head.method == "POST") {
+        if (path != submissionPath)
+            return notFound();
         Submission submission;
-        submission.name = request.get_header_value("X-Spieler");
-        submission.key = request.get_header_value("X-Spieler-Schluessel");
-        submission.address = request.remote_addr;
-        // The socket's timeout bounds each read; this bounds them all together,
-        // so that a body trickled in byte by byte cannot hold a thread for long.
-        const auto deadline = std::chrono::steady_clock::now() + bodyDeadline;
-        bool tooLarge = false;
-        bool tooSlow = false;
-        const bool complete = reader([&](const char* data, size_t length) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                tooSlow = true;
-                return false;
-            }
-            if (submission.body.size() + length > largestBody) {
-                tooLarge = true;
-                return false;
-            }
-            submission.body.append(data, length);
-            return true;
-        });
-        if (tooLarge || response.status == 413) {
-            send(response, refusal(413, "Datei zu gro\xc3\x9f (h\xc3\xb6" "chstens 1 MiB)"));
-            return;
+        const std::string* name = head.field("x-spieler");
+        const std::string* key = head.field("x-spieler-schluessel");
+        submission.name = name ? *name : std::string();
+        submission.key = key ? *key : std::string();
+        submission.address = request.address;
+        submission.body = request.body;
+        return board.submit(submission);
+    }
+    if (head.method != "GET" && head.method != "HEAD") {
+        HttpAnswer answer = refusal(405, "Methode nicht erlaubt");
+        answer.headers.emplace_back("Allow", "GET, HEAD, POST");
+        return answer;
+    }
+    if (path == "/gesund")
+        return board.health();
+    if (path == "/")
+        return board.frontPage();
+    if (path == "/api/v1/strecken")
+        return board.levelsJson();
+    if (path == "/api/v1/physik")
+        return board.physicsJson();
+    if (auto fingerprint = between(path, "/api/v1/strecken/", "/bestenliste"); fingerprint && isFingerprint(*fingerprint)) {
+        const auto count = queryValue(head.target, "anzahl");
+        if (count && count->empty())
+            return refusal(400, "anzahl muss eine Zahl von 1 bis 100 sein");
+        return board.boardJson(*fingerprint, count.value_or(std::string()));
+    }
+    if (auto id = between(path, submissionPath + "/", ""); id && isLapId(*id))
+        return board.lapFile(*id);
+    if (auto fingerprint = between(path, "/strecke/", ""); fingerprint && isFingerprint(*fingerprint))
+        return board.levelPage(*fingerprint);
+    return notFound();
+}
+
+std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& request)
+{
+    const HttpRequestHead& head = request.head;
+    if (head.method != "GET" && head.method != "HEAD")
+        return std::nullopt;
+    const std::string path = targetPath(head.target);
+    if (path == "/")
+        return board.keptAnswerOf(Leaderboard::frontPageKey());
+    if (path == "/api/v1/strecken")
+        return board.keptAnswerOf(Leaderboard::levelsKey());
+    if (auto fingerprint = between(path, "/api/v1/strecken/", "/bestenliste"); fingerprint && isFingerprint(*fingerprint)) {
+        const auto count = queryValue(head.target, "anzahl");
+        // Only the counts a board is kept for; anything else takes the long way to its answer.
+        int64_t limit = 10;
+        if (count) {
+            if (count->empty() || count->size() > 3 ||
+                !std::all_of(count->begin(), count->end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return std::nullopt;
+            limit = std::stoll(*count);
         }
-        if (tooSlow || !complete) {
-            send(response, refusal(408, "Datei nicht rechtzeitig angekommen"));
-            response.set_header("Connection", "close");
-            return;
-        }
-        send(response, board.submit(submission));
-    });
-    server.Get("/api/v1/physik", [&board](const httplib::Request&, httplib::Response& response) {
-        send(response, board.physicsJson());
-    });
-    server.Get("/api/v1/strecken", [&board](const httplib::Request&, httplib::Response& response) {
-        send(response, board.levelsJson());
-    });
-    server.Get(R"(/api/v1/strecken/([0-9a-f]{16})/bestenliste)",
-               [&board](const httplib::Request& request, httplib::Response& response) {
-                   const std::string count =
-                       request.has_param("anzahl") ? request.get_param_value("anzahl") : std::string();
-                   if (request.has_param("anzahl") && count.empty()) {
-                       send(response, refusal(400, "anzahl muss eine Zahl von 1 bis 100 sein"));
-                       return;
-                   }
-                   send(response, board.boardJson(request.matches[1], count));
-               });
-    server.Get(R"(/api/v1/runden/([0-9]{1,18}))", [&board](const httplib::Request& request, httplib::Response& response) {
-        send(response, board.lapFile(request.matches[1]));
-    });
-    server.Get("/", [&board](const httplib::Request&, httplib::Response& response) { send(response, board.frontPage()); });
-    server.Get(R"(/strecke/([0-9a-f]{16}))", [&board](const httplib::Request& request, httplib::Response& response) {
-        send(response, board.levelPage(request.matches[1]));
-    });
-    server.Get("/gesund", [&board](const httplib::Request&, httplib::Response& response) { send(response, board.health()); });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty())
-            return;  // a route answered already
-        const char* message = response.status == 404   ? "Nicht gefunden"
-                              : response.status == 413 ? "Datei zu gro\xc3\x9f (h\xc3\xb6" "chstens 1 MiB)"
-                                                       : "Anfrage nicht verstanden";
-        send(response, refusal(response.status, message));
-    });
+        return board.keptAnswerOf(Leaderboard::boardKey(*fingerprint, limit));
+    }
+    if (auto fingerprint = between(path, "/strecke/", ""); fingerprint && isFingerprint(*fingerprint))
+        return board.keptAnswerOf(Leaderboard::levelPageKey(*fingerprint));
+    return std::nullopt;
 }

@@ -1,13 +1,12 @@
 #pragma once
-#include <chrono>
+#include "server/HttpServer.h"
 
-namespace httplib {
-class Server;
-}
 class Leaderboard;
 
-// How long a client may take to send a submission's body, all of it.
-constexpr std::chrono::seconds bodyDeadline{10};
-
-// The server's routes and socket limits on an httplib server.
-void installRoutes(httplib::Server& server, Leaderboard& board, size_t largestBody, int httpThreads);
+// Submissions wait for their proof on a lane of their own.
+HttpLane laneOf(const HttpRequestHead& head);
+// The server's routes: the answer to a request that HttpServer has read.
+HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request);
+// The answer of a board route as kept, when it is (HttpServer gives it from
+// its event loop without a thread's hand-over); nullopt sends the request on.
+std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& request);

@@ -1,10 +1,12 @@
 #include "server/Leaderboard.h"
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include "base/TimeText.h"
 #include "replay/RecordFile.h"
 #include "replay/ReplayFormat.h"
 #include "base/Latin1.h"
+#include "server/NameFolding.h"
 #include "server/PlayerKey.h"
 #include "base/PlayerName.h"
 
@@ -19,6 +21,11 @@ HttpAnswer jsonAnswer(int status, const json& body)
     answer.status = status;
     answer.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     return answer;
+}
+
+HttpAnswer lookAlikeRefusal(const std::string& taken)
+{
+    return refusal(403, "Name zu \xc3\xa4hnlich dem vergebenen Namen " + taken);
 }
 
 HttpAnswer retryLater(int status, const std::string& message, int seconds)
@@ -63,6 +70,7 @@ Leaderboard::Leaderboard(BoardStore& boardStore, const LapVerifier& lapVerifier,
       verifier(lapVerifier),
       limits(submissionLimits),
       perKeyAndAddress(submissionLimits.perMinute),
+      ticksPerKeyAndAddress(submissionLimits.ticksPerMinute),
       queue(lapVerifier, submissionLimits.verificationThreads, submissionLimits.queueCapacity)
 {
 }
@@ -77,12 +85,41 @@ const ServedLevel* Leaderboard::levelNamed(const std::string& fingerprint) const
 
 HttpAnswer Leaderboard::submit(const Submission& submission)
 {
+    const auto start = std::chrono::steady_clock::now();
+    std::string level = "-";
+    HttpAnswer answer = judge(submission, level);
+    if (log) {
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // The name and the reason as JSON strings: whatever a client sent shows
+        // escaped, one submission a line.
+        std::string line = now() + " " + submission.address + " " +
+                           json(submission.name).dump(-1, ' ', false, json::error_handler_t::replace) + " " + level +
+                           " " + std::to_string(answer.status);
+        if (answer.status >= 400) {
+            const json body = json::parse(answer.body, nullptr, false);
+            if (body.is_object() && body.contains("fehler"))
+                line += " " + body["fehler"].dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.1f ms\n", milliseconds);
+        line += figure;
+        std::lock_guard<std::mutex> lock(logMutex);
+        *log << line << std::flush;
+    }
+    return answer;
+}
+
+HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
+{
     // Cheap checks first, in the order of their cost; nothing here touches
     // the store or the physics.
     if (submission.body.size() > limits.largestBody)
         return refusal(413, "Datei zu gro\xc3\x9f (h\xc3\xb6" "chstens 1 MiB)");
     if (!isPlayerName(submission.name))
         return refusal(400, "Ung\xc3\xbcltiger Name: 1 bis 20 Zeichen aus Buchstaben, Ziffern, Leerzeichen, - und _");
+    if (hasInvisibleCharacters(submission.name))
+        return refusal(400, "Ung\xc3\xbcltiger Name: unsichtbare Zeichen oder F\xc3\xbcllzeichen");
     if (!isPlayerKey(submission.key))
         return refusal(400, "Ung\xc3\xbcltiger Schl\xc3\xbcssel: 64 Hex-Ziffern erwartet");
     const std::string keyHash = keyHashOf(submission.key);
@@ -96,6 +133,7 @@ HttpAnswer Leaderboard::submit(const Submission& submission)
         return refusal(422, "Datei besch\xc3\xa4" "digt: " + latin1ToUtf8(describeProblem(read)));
     if (!levelNamed(fingerprintText(read.record.levelFingerprint)))
         return refusal(422, "Unbekannte Strecke");
+    level = fingerprintText(read.record.levelFingerprint);
     Replay run;
     int runVersion = 0;
     const std::string runBytes(read.record.runInputs.begin(), read.record.runInputs.end());
@@ -104,25 +142,35 @@ HttpAnswer Leaderboard::submit(const Submission& submission)
     if (int64_t(run.ticks.size()) > limits.longestRunTicks)
         return refusal(422, "Lauf l\xc3\xa4nger als 15 Minuten Spielzeit");
 
+    const std::string digest = sha256Hex(bytes, submission.body.size());
     try {
-        const std::string digest = sha256Hex(bytes, submission.body.size());
-        if (store.checkPlayer(submission.name, keyHash) == PlayerCheck::NameTaken)
+        std::string lookAlike;
+        const PlayerCheck player = store.checkPlayer(submission.name, keyHash, &lookAlike);
+        if (player == PlayerCheck::NameTaken)
             return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
+        if (player == PlayerCheck::LookAlike)
+            return lookAlikeRefusal(lookAlike);
+        // A file refused before is refused again at once, not driven again.
+        if (auto refused = refusedFiles.refusalOf(digest))
+            return *refused;
         // The same file is answered at once; a lap of a stored lap's time is
         // proved first (a forgery must hear why) and then found in store().
         if (auto earlier = store.lapWithFile(digest))
-            return jsonAnswer(200, {{"id", earlier->id},
-                                    {"rang", store.placeOf(earlier->level, earlier->seconds)},
-                                    {"zeit", earlier->seconds},
-                                    {"zeit_text", lapTimeText(earlier->seconds)}});
-        return verifyAndStore(submission, std::move(read.record), digest);
+            return lapAnswer(200, submission, *earlier);
+        return verifyAndStore(submission, std::move(read.record), digest, int64_t(run.ticks.size()));
     } catch (const StoreError&) {
         return retryLater(503, storeSilent, 5);
     }
 }
 
-HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest)
+HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest,
+                                       int64_t runTicks)
 {
+    // Driving is the cost: charged before the drive, to the key and the address.
+    const std::initializer_list<std::string> payers = {"key " + keyHashOf(submission.key), "address " + submission.address};
+    if (!ticksPerKeyAndAddress.charge(payers, runTicks))
+        return retryLater(429, "Zu viel Pr\xc3\xbc" "fzeit verlangt, bitte warten",
+                          ticksPerKeyAndAddress.secondsUntilRoom(payers, runTicks));
     NewLap lap;
     lap.level = fingerprintText(record.levelFingerprint);
     lap.name = submission.name;
@@ -132,12 +180,15 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     lap.fileDigest = digest;
     lap.file.assign(submission.body.begin(), submission.body.end());
 
-    auto pending = queue.submit(std::move(record));
+    auto pending = queue.submit(std::move(record), submission.address);
     if (!pending)
         return retryLater(503, "Pr\xc3\xbc" "fung ausgelastet, bitte gleich noch einmal", 2);
     const LapProof proof = pending->get();
-    if (!proof.proved)
-        return refusal(422, proof.reason);
+    if (!proof.proved) {
+        HttpAnswer refused = refusal(422, proof.reason);
+        refusedFiles.remember(digest, refused);
+        return refused;
+    }
 
     lap.date = now();
     const StoredOutcome stored = store.store(lap);
@@ -145,11 +196,21 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     answers.forget();
     if (stored.kind == StoredOutcome::NameTaken)
         return refusal(403, "Name vergeben: falscher Schl\xc3\xbcssel");
-    const int status = stored.kind == StoredOutcome::Inserted ? 201 : 200;
-    return jsonAnswer(status, {{"id", stored.id},
-                               {"rang", store.placeOf(stored.level, stored.seconds)},
-                               {"zeit", stored.seconds},
-                               {"zeit_text", lapTimeText(stored.seconds)}});
+    if (stored.kind == StoredOutcome::LookAlike)
+        return lookAlikeRefusal(stored.owner);
+    return lapAnswer(stored.kind == StoredOutcome::Inserted ? 201 : 200, submission, stored);
+}
+
+HttpAnswer Leaderboard::lapAnswer(int status, const Submission& submission, const StoredOutcome& lap)
+{
+    // A lap is its driver's: sent again under another name it is refused, so
+    // that nobody's game reports someone else's lap as their own.
+    if (lap.owner != submission.name)
+        return refusal(409, "Diese Runde geh\xc3\xb6rt schon " + lap.owner);
+    return jsonAnswer(status, {{"id", lap.id},
+                               {"rang", store.placeOfOwner(lap.level, lap.id)},
+                               {"zeit", lap.seconds},
+                               {"zeit_text", lapTimeText(lap.seconds)}});
 }
 
 std::vector<BoardLap> Leaderboard::boardOf(const std::string& level, int limit)
@@ -168,7 +229,7 @@ HttpAnswer Leaderboard::physicsJson() const
 
 HttpAnswer Leaderboard::levelsJson()
 {
-    return keptAnswer("strecken", [this] { return makeLevelsJson(); });
+    return keptAnswer(levelsKey(), [this] { return makeLevelsJson(); });
 }
 
 HttpAnswer Leaderboard::makeLevelsJson()
@@ -201,7 +262,7 @@ HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::str
     const auto limit = count.empty() ? std::optional<int64_t>(10) : positiveNumber(count, 100);
     if (!limit)
         return refusal(400, "anzahl muss eine Zahl von 1 bis 100 sein");
-    return keptAnswer("bestenliste " + level->fingerprint + " " + std::to_string(*limit),
+    return keptAnswer(boardKey(level->fingerprint, *limit),
                       [this, level, limit] { return makeBoardJson(*level, int(*limit)); });
 }
 
@@ -249,7 +310,11 @@ HttpAnswer Leaderboard::lapFile(const std::string& idText)
 
 HttpAnswer Leaderboard::health()
 {
-    if (!store.answers())
-        return retryLater(503, storeSilent, 5);
-    return jsonAnswer(200, {{"gesund", true}});
+    // As long as the store's own limits: a silent store is named within 2 s.
+    if (!store.answers()) {
+        HttpAnswer answer = jsonAnswer(503, {{"fehler", storeSilent}, {"gesund", false}, {"speicher", "antwortet nicht"}});
+        answer.headers.emplace_back("Retry-After", "5");
+        return answer;
+    }
+    return jsonAnswer(200, {{"gesund", true}, {"speicher", "antwortet"}});
 }

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <ostream>
 #include <optional>
 #include <string>
 #include "server/BoardCache.h"
@@ -9,6 +11,8 @@
 #include "server/HttpAnswer.h"
 #include "server/LapVerifier.h"
 #include "server/RateLimiter.h"
+#include "server/RefusedFiles.h"
+#include "server/TickBudget.h"
 #include "server/VerificationQueue.h"
 
 // The limits a submission meets before anything expensive happens.
@@ -16,6 +20,7 @@ struct SubmissionLimits {
     size_t largestBody = size_t(1) << 20;  // a record of a 15-minute run is about 400 KiB
     int64_t longestRunTicks = 15 * 60 * 60;  // 15 minutes of game time
     int perMinute = 30;                      // per key and per address
+    int64_t ticksPerMinute = 180000;         // driven a minute per key and per address (50 minutes of game time)
     int verificationThreads = 2;
     size_t queueCapacity = 32;
 };
@@ -46,8 +51,23 @@ public:
     HttpAnswer levelPage(const std::string& fingerprint);
     HttpAnswer health();
 
+    // A read route's answer as kept from an earlier read, when it is still
+    // fresh: a copy, no store, no waiting, so that it may be given from the
+    // event loop itself. The keys name the routes' answers.
+    std::optional<HttpAnswer> keptAnswerOf(const std::string& key) { return answers.peek(key); }
+    static std::string levelsKey() { return "strecken"; }
+    static std::string boardKey(const std::string& fingerprint, int64_t limit)
+    {
+        return "bestenliste " + fingerprint + " " + std::to_string(limit);
+    }
+    static std::string frontPageKey() { return "/"; }
+    static std::string levelPageKey(const std::string& fingerprint) { return "/strecke/" + fingerprint; }
+
     // Where the date stamped on a stored lap comes from; tests fix it.
     std::function<std::string()> now;
+    // One line per submission (time, address, name, level, status, reason,
+    // milliseconds), when set.
+    std::ostream* log = nullptr;
 
 private:
     const ServedLevel* levelNamed(const std::string& fingerprint) const;
@@ -55,7 +75,9 @@ private:
     HttpAnswer makeBoardJson(const ServedLevel& level, int limit);
     HttpAnswer makeFrontPage();
     HttpAnswer makeLevelPage(const ServedLevel& level);
-    HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest);
+    HttpAnswer judge(const Submission& submission, std::string& level);
+    HttpAnswer lapAnswer(int status, const Submission& submission, const StoredOutcome& lap);
+    HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest, int64_t runTicks);
     std::vector<BoardLap> boardOf(const std::string& level, int limit);
     // A board's answer as sent (JSON or page), made by make when it is not
     // kept; only successful answers are kept.
@@ -69,11 +91,14 @@ private:
     const LapVerifier& verifier;
     SubmissionLimits limits;
     RateLimiter perKeyAndAddress;
+    TickBudget ticksPerKeyAndAddress;
+    RefusedFiles refusedFiles;
     BoardCache<std::pair<std::string, int>, std::vector<BoardLap>> boards;
     // The finished answers of the board routes: a read of a kept board costs
     // a copy, not a JSON or HTML rendering. Dropped with the boards.
     BoardCache<std::string, HttpAnswer> answers;
     VerificationQueue queue;
+    std::mutex logMutex;
 };
 
 // The current UTC time in ISO 8601 ("2026-12-16T14:05:09Z").

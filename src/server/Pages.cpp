@@ -74,7 +74,7 @@ HttpAnswer storeSilentPage()
 
 HttpAnswer Leaderboard::frontPage()
 {
-    return keptAnswer("/", [this] { return makeFrontPage(); });
+    return keptAnswer(frontPageKey(), [this] { return makeFrontPage(); });
 }
 
 HttpAnswer Leaderboard::makeFrontPage()
@@ -99,7 +99,7 @@ HttpAnswer Leaderboard::levelPage(const std::string& fingerprint)
     if (!level)
         return htmlAnswer(404, pageStart("Unbekannte Strecke") +
                                    "<h1>Unbekannte Strecke</h1><p><a href=\"/\">Zur \xc3\x9c" "bersicht</a></p>" + pageEnd);
-    return keptAnswer("/strecke/" + level->fingerprint, [this, level] { return makeLevelPage(*level); });
+    return keptAnswer(levelPageKey(level->fingerprint), [this, level] { return makeLevelPage(*level); });
 }
 
 HttpAnswer Leaderboard::makeLevelPage(const ServedLevel& level)

@@ -1,5 +1,7 @@
 #include "server/PostgresConnection.h"
 #include <libpq-fe.h>
+#include <poll.h>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -7,10 +9,7 @@ namespace {
 // Column types by their fixed OIDs in pg_type.
 constexpr Oid int2Type = 21, int4Type = 23, int8Type = 20, float8Type = 701, float4Type = 700, byteaType = 17;
 
-struct ResultOwner {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultOwner>;
+using Clock = std::chrono::steady_clock;
 
 std::string trimmed(const char* message)
 {
@@ -36,34 +35,119 @@ std::string withoutPassword(const std::string& url)
     return url.substr(0, colon + 1) + "***" + url.substr(at);
 }
 
-PostgresConnection::PostgresConnection(const std::string& url)
+void PostgresConnection::ResultDeleter::operator()(PGresult* result) const { PQclear(result); }
+
+PostgresConnection::PostgresConnection(const std::string& url, std::chrono::milliseconds statementPatience)
+    : patience(statementPatience)
 {
-    connection = PQconnectdb(url.c_str());
-    if (!connection || PQstatus(connection) != CONNECTION_OK) {
-        const std::string reason = connection ? trimmed(PQerrorMessage(connection)) : "kein Speicher";
+    const auto unreachable = [&](const std::string& reason) {
         PQfinish(connection);
         connection = nullptr;
-        throw StoreError("Datenbank " + withoutPassword(url) + " nicht erreichbar: " + reason);
+        return StoreError("Datenbank " + withoutPassword(url) + " nicht erreichbar: " + reason);
+    };
+    // Connected without blocking, so that the deadline holds for a server
+    // that accepts the connection and then says nothing.
+    connection = PQconnectStart(url.c_str());
+    if (!connection)
+        throw unreachable("kein Speicher");
+    if (PQstatus(connection) == CONNECTION_BAD)
+        throw unreachable(trimmed(PQerrorMessage(connection)));
+    const auto deadline = Clock::now() + patience;
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (polling != PGRES_POLLING_OK) {
+        if (polling == PGRES_POLLING_FAILED)
+            throw unreachable(trimmed(PQerrorMessage(connection)));
+        try {
+            waitForSocket(polling == PGRES_POLLING_WRITING, deadline);
+        } catch (const StoreError&) {
+            throw unreachable("keine Antwort");
+        }
+        polling = PQconnectPoll(connection);
     }
+    PQsetnonblocking(connection, 1);
     // Quiet notices (CREATE TABLE IF NOT EXISTS ...) stay off the console.
     PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    // The database's own limit for a statement that waits on a lock or runs
+    // long: it ends it and the connection stays usable.
+    try {
+        execute("SET statement_timeout = " + std::to_string(patience.count()));
+    } catch (const StoreError&) {
+        throw unreachable("keine Antwort");
+    }
 }
 
 PostgresConnection::~PostgresConnection() { PQfinish(connection); }
 
-bool PostgresConnection::usable() const { return connection && PQstatus(connection) == CONNECTION_OK; }
+bool PostgresConnection::usable() const { return connection && !gaveUp && PQstatus(connection) == CONNECTION_OK; }
 
 void PostgresConnection::fail(const std::string& what)
 {
     throw StoreError("Datenbank: " + what + ": " + trimmed(PQerrorMessage(connection)));
 }
 
+void PostgresConnection::waitForSocket(bool forWriting, Clock::time_point deadline)
+{
+    pollfd watched{PQsocket(connection), short(forWriting ? POLLOUT : POLLIN), 0};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || watched.fd < 0)
+            break;
+        const int ready = poll(&watched, 1, int(left));
+        if (ready > 0)
+            return;
+        if (ready < 0 && errno != EINTR)
+            break;
+    }
+    gaveUp = true;
+    throw StoreError("Datenbank antwortet nicht");
+}
+
+std::unique_ptr<PGresult, PostgresConnection::ResultDeleter> PostgresConnection::finish(const std::string& what)
+{
+    const auto deadline = Clock::now() + patience;
+    for (;;) {
+        const int flushed = PQflush(connection);
+        if (flushed == 0)
+            break;
+        if (flushed < 0)
+            fail(what);
+        waitForSocket(true, deadline);
+        if (!PQconsumeInput(connection))
+            fail(what);
+    }
+    while (PQisBusy(connection)) {
+        waitForSocket(false, deadline);
+        if (!PQconsumeInput(connection))
+            fail(what);
+    }
+    // Every result of the statement is taken, so that the next one starts clean;
+    // a failed one is the answer.
+    std::unique_ptr<PGresult, ResultDeleter> answer;
+    while (PGresult* next = PQgetResult(connection)) {
+        std::unique_ptr<PGresult, ResultDeleter> result(next);
+        const auto status = PQresultStatus(result.get());
+        const bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+        if (!answer || failed)
+            answer = std::move(result);
+        while (PQisBusy(connection)) {
+            waitForSocket(false, deadline);
+            if (!PQconsumeInput(connection))
+                fail(what);
+        }
+    }
+    if (!answer)
+        fail(what);
+    const auto status = PQresultStatus(answer.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw StoreError("Datenbank: " + what + ": " + trimmed(PQresultErrorMessage(answer.get())));
+    return answer;
+}
+
 void PostgresConnection::execute(const std::string& sql)
 {
-    Result result(PQexec(connection, sql.c_str()));
-    const auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (!PQsendQuery(connection, sql.c_str()))
         fail("Anweisung gescheitert");
+    finish("Anweisung gescheitert");
 }
 
 const std::string& PostgresConnection::statementName(const std::string& sql, size_t parameterCount)
@@ -72,9 +156,9 @@ const std::string& PostgresConnection::statementName(const std::string& sql, siz
     if (found != statementNames.end())
         return found->second;
     const std::string name = "s" + std::to_string(statementNames.size());
-    Result result(PQprepare(connection, name.c_str(), sql.c_str(), int(parameterCount), nullptr));
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+    if (!PQsendPrepare(connection, name.c_str(), sql.c_str(), int(parameterCount), nullptr))
         fail("Anweisung abgelehnt");
+    finish("Anweisung abgelehnt");
     return statementNames.emplace(sql, name).first->second;
 }
 
@@ -105,11 +189,10 @@ std::vector<SqlRow> PostgresConnection::query(const std::string& sql, const std:
         values[i] = texts[i].c_str();
         lengths[i] = int(texts[i].size());
     }
-    Result result(PQexecPrepared(connection, name.c_str(), int(parameters.size()), values.data(), lengths.data(),
-                                 formats.data(), 0));
-    const auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (!PQsendQueryPrepared(connection, name.c_str(), int(parameters.size()), values.data(), lengths.data(),
+                             formats.data(), 0))
         fail("Anweisung gescheitert");
+    const auto result = finish("Anweisung gescheitert");
 
     std::vector<SqlRow> rows;
     const int rowCount = PQntuples(result.get());

@@ -1,4 +1,5 @@
 #include "server/ServerOptions.h"
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -18,6 +19,12 @@ bool parseNumber(const std::string& text, int smallest, int largest, int& value)
         return false;
     value = int(number);
     return true;
+}
+// Dotted IPv4 or an IPv6 address as the server names a peer.
+bool isAddress(const std::string& text)
+{
+    unsigned char bytes[16];
+    return inet_pton(AF_INET, text.c_str(), bytes) == 1 || inet_pton(AF_INET6, text.c_str(), bytes) == 1;
 }
 }  // namespace
 
@@ -48,7 +55,19 @@ ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments
         {"--arbeiter", number(o.verificationThreads, 1, 256)},
         {"--einsendungen", number(o.perMinute, 1, 1000000)},
         {"--warteschlange", number(o.queueCapacity, 1, 100000)},
+        {"--verbindungen", number(o.connectionsPerAddress, 1, 100000)},
+        {"--prueftakte", number(o.ticksPerMinute, 1000, 999999999)},
+        {"--proxy",
+         [&o](const std::string& v) {
+             o.trustedProxy = v;
+             return isAddress(v);
+         }},
     };
+    for (const std::string& argument : arguments)
+        if (argument == "--help" || argument == "-h") {
+            parsed.help = true;
+            return parsed;
+        }
     // Every option takes one value: the arguments go in pairs.
     for (size_t i = 0; i < arguments.size(); i += 2) {
         auto found = table.find(arguments[i]);
@@ -75,4 +94,25 @@ std::string defaultDataFolder()
         return std::string(xdg) + "/kriechrennen-server";
     const char* home = std::getenv("HOME");
     return std::string(home && home[0] ? home : ".") + "/.local/share/kriechrennen-server";
+}
+
+std::string serverHelp()
+{
+    return "Aufruf: kriechrennen-server [OPTION WERT]...\n"
+           "Die Bestenliste des Kriechrennens: glaubt nur Runden, die sie selbst nachf\xc3\xa4hrt.\n"
+           "\n"
+           "  --port N            Port, Vorgabe 8080; 0 nimmt einen freien\n"
+           "  --adresse A         Adresse, auf der gelauscht wird, Vorgabe 127.0.0.1\n"
+           "  --daten DIR         Ordner der SQLite-Bestenliste, Vorgabe $XDG_DATA_HOME/kriechrennen-server\n"
+           "  --datenbank URL     PostgreSQL (postgresql://...) statt SQLite\n"
+           "  --spiel DIR         Spielordner mit den Strecken, Vorgabe der aktuelle Ordner\n"
+           "  --arbeiter N        Pr\xc3\xbc" "f-Threads, Vorgabe einer je Kern\n"
+           "  --einsendungen N    Einsendungen je Minute und Schl\xc3\xbcssel und je Adresse, Vorgabe 30\n"
+           "  --warteschlange N   Rekorde, die auf die Pr\xc3\xbc" "fung warten d\xc3\xbcrfen, Vorgabe 32\n"
+           "  --prueftakte N      nachgefahrene Takte (60 je Sekunde Spielzeit) je Minute und\n"
+           "                      Schl\xc3\xbcssel und je Adresse, Vorgabe 180000\n"
+           "  --verbindungen N    offene Verbindungen je Adresse, Vorgabe 32\n"
+           "  --proxy A           der Proxy davor: seine Verbindungen z\xc3\xa4hlen nicht je Adresse,\n"
+           "                      sein X-Forwarded-For nennt den Spieler\n"
+           "  --help, -h          diese Hilfe\n";
 }

@@ -12,14 +12,21 @@ struct ServerOptions {
     int verificationThreads = 0;  // 0: one per core
     int perMinute = 30;           // submissions per key and per address
     int queueCapacity = 32;       // records waiting for a verification thread
+    int ticksPerMinute = 180000;  // ticks driven a minute per key and per address
+    int connectionsPerAddress = 32;
+    std::string trustedProxy;     // its X-Forwarded-For names the client; empty: nobody's
 };
 
 struct ParsedServerOptions {
     ServerOptions options;
+    bool help = false;  // --help or -h: print serverHelp() and exit 0
     std::string error;  // German, naming the option; empty when fine
 };
 
 ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments);
+
+// What --help prints: the usage and every option, in German.
+std::string serverHelp();
 
 // $XDG_DATA_HOME/kriechrennen-server, or ~/.local/share/kriechrennen-server
 // when XDG_DATA_HOME is unset, empty or relative.

@@ -10,8 +10,9 @@ SqliteConnection::SqliteConnection(const std::string& filePath) : path(filePath)
         database = nullptr;
         throw StoreError("Datenbank " + path + " l\xc3\xa4sst sich nicht \xc3\xb6" "ffnen: " + reason);
     }
-    // Another connection holding the write lock makes this one wait, not fail.
-    sqlite3_busy_timeout(database, 10000);
+    // Another connection holding the write lock makes this one wait, not fail;
+    // not for long, so that a request is answered (503) within 2 s.
+    sqlite3_busy_timeout(database, 1500);
     try {
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=FULL");

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cstdint>
 
 namespace {
 // A verification drives a race for as long as the cores let it; a board
@@ -31,12 +32,12 @@ VerificationQueue::~VerificationQueue()
         worker.join();
 }
 
-std::optional<std::future<LapProof>> VerificationQueue::submit(LapRecord record)
+std::optional<std::future<LapProof>> VerificationQueue::submit(LapRecord record, const std::string& sender)
 {
     std::lock_guard<std::mutex> lock(mutex);
     if (waiting.size() >= capacity)
         return std::nullopt;
-    waiting.push_back({std::move(record), {}});
+    waiting.push_back({std::move(record), sender, {}});
     auto proof = waiting.back().proof.get_future();
     wake.notify_one();
     return proof;
@@ -52,13 +53,41 @@ void VerificationQueue::work()
             wake.wait(lock, [this] { return stopping || !waiting.empty(); });
             if (waiting.empty())
                 return;
-            job = std::move(waiting.front());
-            waiting.pop_front();
+            const auto chosen = next();
+            job = std::move(*chosen);
+            waiting.erase(chosen);
+            ++driving[job.sender];
         }
+        LapProof proof;
         try {
-            job.proof.set_value(verifier.prove(job.record));
+            proof = verifier.prove(job.record);
         } catch (...) {
-            job.proof.set_value({false, "Pr\xc3\xbc" "fung gescheitert"});
+            proof = {false, "Pr\xc3\xbc" "fung gescheitert"};
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--driving[job.sender] <= 0)
+                driving.erase(job.sender);
+        }
+        job.proof.set_value(std::move(proof));
+    }
+}
+
+std::deque<VerificationQueue::Job>::iterator VerificationQueue::next()
+{
+    // The first in line among the senders with the fewest records in the
+    // queue and being driven: a small pile goes before a big one.
+    std::map<std::string, int> pile = driving;
+    for (const Job& job : waiting)
+        ++pile[job.sender];
+    auto chosen = waiting.begin();
+    int smallest = INT32_MAX;
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+        const int size = pile[it->sender];
+        if (size < smallest) {
+            smallest = size;
+            chosen = it;
         }
     }
+    return chosen;
 }

@@ -168,13 +168,16 @@ TEST_F(LinkOnTheShippedLevel, EachAnswerToARecordDecidesWhereItsFileGoes)
         bool staysInOutbox;
         bool refused;
         const char* line;
+        const char* reason = "";  // beside a refused file, in its .grund
     } cases[] = {
         {"taken", 201, R"({"id": 4, "rang": 3, "zeit": 37.28, "zeit_text": "00:37:28"})", false, false,
          "Rekord gesendet: 00:37:28, Rang 3"},
         {"known already", 200, R"({"id": 4, "rang": 1, "zeit": 37.28, "zeit_text": "00:37:28"})", false, false,
          "Rekord gesendet: 00:37:28, Rang 1"},
         {"refused", 422, R"({"fehler": "Geisterbahn weicht ab bei Tick 100"})", false, true,
-         "Bestenliste lehnt den Rekord ab: Geisterbahn weicht ab bei Tick 100"},
+         "Bestenliste lehnt den Rekord ab: Geisterbahn weicht ab bei Tick 100", "Geisterbahn weicht ab bei Tick 100\n"},
+        {"somebody else's lap", 409, "{\"fehler\": \"Diese Runde geh\xc3\xb6rt schon Bert\"}", false, true,
+         "Bestenliste lehnt den Rekord ab: Diese Runde geh\xf6rt schon Bert", "Diese Runde geh\xc3\xb6rt schon Bert\n"},
         {"the name is taken", 403, R"({"fehler": "Name vergeben"})", true, false, "nimmt den Namen \"Anna\" nicht an"},
         {"busy", 503, R"({"fehler": "Warteschlange voll"})", true, false, "Bestenliste nicht erreichbar: HTTP 503"},
     };
@@ -202,7 +205,7 @@ TEST_F(LinkOnTheShippedLevel, EachAnswerToARecordDecidesWhereItsFileGoes)
         if (c.refused) {
             for (const auto& entry : std::filesystem::directory_iterator(refused))
                 if (entry.path().extension() == ".grund") {
-                    EXPECT_EQ(fileBytes(entry.path()), "Geisterbahn weicht ab bei Tick 100\n");
+                    EXPECT_EQ(fileBytes(entry.path()), c.reason);
                 }
         }
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include "server/SqliteConnection.h"
 #include "server/ThrowawayStore.h"
@@ -128,6 +129,52 @@ TEST_P(BoardStoreTest, ConcurrentWritersLoseNothingAndKeepOneOwnerPerName)
     EXPECT_EQ(store->integrityCheck(), "ok");
 }
 
+TEST_P(BoardStoreTest, OneLapSentAtOnceThroughTwoStoresIsStoredOnce)
+{
+    SKIP_WITHOUT_STORE(GetParam());
+    ThrowawayStore throwaway(GetParam());
+    // Two stores with pools of their own, as two server processes on one database.
+    auto first = throwaway.open(2);
+    auto second = throwaway.open(2);
+    const int rounds = 300;
+    int doubled = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // The same lap as two files under two names, stored at the same moment.
+        const double seconds = 60.0 + round * 0.01;
+        NewLap mine = lapOf("Anna", seconds, "anna-" + std::to_string(round));
+        NewLap theirs = lapOf("Bert", seconds, "bert-" + std::to_string(round));
+        std::atomic<int> ready{0};
+        StoredOutcome outcomes[2];
+        auto storeAtOnce = [&ready](BoardStore& store, const NewLap& lap, StoredOutcome& outcome) {
+            ++ready;
+            while (ready < 2) {
+            }
+            outcome = store.store(lap);
+        };
+        std::thread a(storeAtOnce, std::ref(*first), std::cref(mine), std::ref(outcomes[0]));
+        std::thread b(storeAtOnce, std::ref(*second), std::cref(theirs), std::ref(outcomes[1]));
+        a.join();
+        b.join();
+        const int inserted = (outcomes[0].kind == StoredOutcome::Inserted) + (outcomes[1].kind == StoredOutcome::Inserted);
+        doubled += inserted == 2;
+        ASSERT_GE(inserted, 1) << "round " << round;
+        if (inserted == 1) {
+            const StoredOutcome& winner = outcomes[0].kind == StoredOutcome::Inserted ? outcomes[0] : outcomes[1];
+            const StoredOutcome& loser = outcomes[0].kind == StoredOutcome::Inserted ? outcomes[1] : outcomes[0];
+            EXPECT_EQ(loser.kind, StoredOutcome::AlreadyStored) << "round " << round;
+            EXPECT_EQ(loser.id, winner.id) << "round " << round;
+            EXPECT_EQ(loser.owner, winner.owner) << "round " << round;
+        }
+    }
+    EXPECT_EQ(doubled, 0) << "of " << rounds << " laps sent twice at once";
+    std::unique_ptr<SqlConnection> direct;
+    if (GetParam() == StoreKind::Sqlite)
+        direct = std::make_unique<SqliteConnection>(throwaway.sqliteFile());
+    else
+        direct = std::make_unique<PostgresConnection>(throwaway.postgresDatabaseUrl(), adminPatience);
+    EXPECT_EQ(asInteger(direct->query("SELECT count(*) FROM laps", {}).at(0).at(0)), rounds);
+}
+
 TEST_P(BoardStoreTest, ReopenedStoreKeepsItsLaps)
 {
     SKIP_WITHOUT_STORE(GetParam());
@@ -141,6 +188,38 @@ TEST_P(BoardStoreTest, ReopenedStoreKeepsItsLaps)
     EXPECT_TRUE(reopened->answers());
 }
 
+TEST_P(BoardStoreTest, AStoreOfVersionOneGetsFoldedNamesAndKeepsItsPlayers)
+{
+    SKIP_WITHOUT_STORE(GetParam());
+    ThrowawayStore throwaway(GetParam());
+    {
+        auto store = throwaway.open();
+        ASSERT_EQ(store->store(lapOf("Anna", 80.0, "a")).kind, StoredOutcome::Inserted);
+    }
+    {
+        // Back to version 1, as a server before the folded names left it.
+        std::unique_ptr<SqlConnection> direct;
+        if (GetParam() == StoreKind::Sqlite)
+            direct = std::make_unique<SqliteConnection>(throwaway.sqliteFile());
+        else
+            direct = std::make_unique<PostgresConnection>(throwaway.postgresDatabaseUrl(), adminPatience);
+        direct->execute("DROP INDEX players_by_folded");
+        direct->execute("ALTER TABLE players DROP COLUMN folded");
+        direct->execute("UPDATE schema_version SET version = 1");
+    }
+    auto upgraded = throwaway.open();
+    EXPECT_EQ(upgraded->board("00000000000012ab", 10).size(), 1u);
+    NewLap lookAlike = lapOf("\xd0\x90NNA", 70.0, "b");  // a Cyrillic A and capitals
+    const StoredOutcome refused = upgraded->store(lookAlike);
+    EXPECT_EQ(refused.kind, StoredOutcome::LookAlike);
+    EXPECT_EQ(refused.owner, "Anna");
+    std::string taken;
+    EXPECT_EQ(upgraded->checkPlayer("anna", "x", &taken), PlayerCheck::LookAlike);
+    EXPECT_EQ(taken, "Anna");
+    EXPECT_EQ(upgraded->checkPlayer("Anna", "hash-of-Anna"), PlayerCheck::KeyMatches);
+    EXPECT_EQ(upgraded->store(lapOf("Anna", 79.0, "c")).kind, StoredOutcome::Inserted);
+}
+
 TEST_P(BoardStoreTest, NewerOrForeignSchemaIsRefusedAndLeftAlone)
 {
     SKIP_WITHOUT_STORE(GetParam());
@@ -148,7 +227,7 @@ TEST_P(BoardStoreTest, NewerOrForeignSchemaIsRefusedAndLeftAlone)
         const char* statements;
         const char* message;
     } cases[] = {
-        {"UPDATE schema_version SET version = 7", "Schema-Version 7, dieser Server kennt nur 1"},
+        {"UPDATE schema_version SET version = 7", "Schema-Version 7, dieser Server kennt nur 2"},
         {"DROP TABLE laps; DROP TABLE players; DROP TABLE schema_version; CREATE TABLE fremd (x INTEGER)",
          "fremde Tabellen"},
     };

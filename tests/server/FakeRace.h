@@ -70,6 +70,11 @@ public:
         holding = false;
         released.notify_all();
     }
+    int proofsStarted() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return started;
+    }
     void waitUntilStarted(int count)
     {
         std::unique_lock<std::mutex> lock(mutex);

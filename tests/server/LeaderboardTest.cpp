@@ -67,8 +67,11 @@ TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
         const char* reason;  // part of "fehler"
     } cases[] = {
         {"the same file again", from("Anna", annasKey, lap), 200, nullptr},
-        {"the same file under another name", from("Bert", std::string(64, 'b'), lap), 200, nullptr},
-        {"the same lap time in another file", from("Bert", std::string(64, 'b'), fakeRecordFile(0.5, 121)), 200, nullptr},
+        {"the same file under another name", from("Bert", std::string(64, 'b'), lap), 409,
+         "Diese Runde geh\xc3\xb6rt schon Anna"},
+        {"the same lap time in another file under another name", from("Bert", std::string(64, 'b'), fakeRecordFile(0.5, 121)),
+         409, "Diese Runde geh\xc3\xb6rt schon Anna"},
+        {"the same lap time in another file", from("Anna", annasKey, fakeRecordFile(0.5, 122)), 200, nullptr},
         {"a pose moved", from("Anna", annasKey, movedPose(7)), 422, "Runde weicht ab bei Tick 7"},
         {"a foreign level", from("Anna", annasKey, fakeRecordFile(0.5, 120, 0x999)), 422, "Unbekannte Strecke"},
         {"a file cut short", from("Anna", annasKey, std::string(cut.begin(), cut.end())), 422,
@@ -84,6 +87,11 @@ TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
         {"a name of 21 characters", from(std::string(21, 'x'), annasKey, lap), 400, "Ung\xc3\xbcltiger Name"},
         {"a name with markup", from("<b>", annasKey, lap), 400, "Ung\xc3\xbcltiger Name"},
         {"no name", from("", annasKey, lap), 400, "Ung\xc3\xbcltiger Name"},
+        {"a look-alike of a taken name (a Cyrillic A)", from("\xd0\x90nna", std::string(64, 'e'), movedPose(2)), 403,
+         "Name zu \xc3\xa4hnlich dem vergebenen Namen Anna"},
+        {"a taken name in capitals", from("ANNA", std::string(64, 'e'), movedPose(2)), 403, "Name zu \xc3\xa4hnlich"},
+        {"a name with a Hangul filler", from("Anna\xe3\x85\xa4", annasKey, lap), 400, "F\xc3\xbcllzeichen"},
+        {"a name of a filler alone", from("\xe3\x85\xa4", annasKey, lap), 400, "F\xc3\xbcllzeichen"},
         {"a key of 63 digits", from("Anna", std::string(63, 'a'), lap), 400, "Ung\xc3\xbcltiger Schl\xc3\xbcssel"},
         {"a key with a non-hex digit", from("Anna", std::string(63, 'a') + "z", lap), 400, "Schl\xc3\xbcssel"},
     };
@@ -126,6 +134,42 @@ TEST_P(LeaderboardTest, TooManySubmissionsPerKeyOrAddressWaitTheirMinute)
         EXPECT_GE(std::stoi(answer.headers[0].second), 1);
     }
     EXPECT_EQ(board->submit(from("Bert", std::string(64, 'b'), fakeRecordFile(9.0), "10.9.9.9")).status, 201);
+}
+
+TEST_P(LeaderboardTest, DrivingIsBudgetedPerKeyAndAddressAndARefusedFileIsNotDrivenAgain)
+{
+    SubmissionLimits limits;
+    limits.ticksPerMinute = 300;
+    auto board = boardWith(limits);
+    EXPECT_EQ(board->submit(from("Anna", annasKey, fakeRecordFile(0.5, 200))).status, 201);
+    const struct {
+        const char* what;
+        Submission submission;
+        int status;
+    } cases[] = {
+        {"the same key and address over the budget", from("Anna", annasKey, fakeRecordFile(0.6, 200)), 429},
+        {"the same key from elsewhere", from("Anna", annasKey, fakeRecordFile(0.6, 200), "10.9.9.9"), 429},
+        {"another key from the same address", from("Bert", std::string(64, 'b'), fakeRecordFile(0.6, 200)), 429},
+        {"another key from elsewhere", from("Bert", std::string(64, 'b'), fakeRecordFile(0.6, 200), "10.9.9.9"), 201},
+        // A run longer than a whole budget is driven when nothing else was charged.
+        {"a run of 1000 ticks on a fresh budget", from("Cem", std::string(64, 'c'), fakeRecordFile(0.7, 1000), "10.7.7.7"), 201},
+    };
+    for (const auto& c : cases) {
+        const HttpAnswer answer = board->submit(c.submission);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
+        if (c.status == 429) {
+            EXPECT_NE(answer.body.find("Pr\xc3\xbc" "fzeit"), std::string::npos) << c.what << ": " << answer.body;
+            ASSERT_EQ(answer.headers.size(), 1u);
+            EXPECT_EQ(answer.headers[0].first, "Retry-After");
+        }
+    }
+
+    const int proofsBefore = race.proofsStarted();
+    const HttpAnswer refused = board->submit(from("Dora", std::string(64, 'd'), movedPose(4), "10.4.4.4"));
+    EXPECT_EQ(refused.status, 422) << refused.body;
+    const HttpAnswer again = board->submit(from("Dora", std::string(64, 'd'), movedPose(4), "10.4.4.4"));
+    EXPECT_EQ(again.body, refused.body);
+    EXPECT_EQ(race.proofsStarted(), proofsBefore + 1) << "the refused file was driven again";
 }
 
 TEST_P(LeaderboardTest, FullVerificationQueueTurnsAwayAtOnce)
@@ -171,13 +215,21 @@ TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
         double seconds;
         int runTicks;
         int status;
-    } laps[] = {{"Anna", "a", 65.25, 4000, 201}, {"J\xc3\xbcrgen", "b", 63.5, 4000, 201}, {"Anna", "a", 61.0, 4000, 201},
-                {"Cem", "c", 63.5, 4001, 200},  // Jürgen's lap time to the bit: his lap, whatever the run after it
-                {"Cem", "c", 64.0, 4000, 201}};
-    for (const auto& lap : laps)
-        ASSERT_EQ(board->submit(from(lap.name, std::string(64, lap.key[0]), fakeRecordFile(lap.seconds, lap.runTicks))).status,
-                  lap.status)
-            << lap.name << " " << lap.seconds;
+        int rank;  // in the answer: the sender's place on the board, 0 for a refusal
+    } laps[] = {{"Anna", "a", 65.25, 4000, 201, 1}, {"J\xc3\xbcrgen", "b", 63.5, 4000, 201, 1},
+                {"Anna", "a", 61.0, 4000, 201, 1},
+                {"Cem", "c", 63.5, 4001, 409, 0},  // Jürgen's lap time to the bit: his lap, whatever the run after it
+                {"Cem", "c", 64.0, 4000, 201, 3},
+                {"J\xc3\xbcrgen", "b", 70.0, 4000, 201, 2},  // slower than his best: his place is that of his best
+                {"Anna", "a", 62.0, 4000, 201, 1}};
+    for (const auto& lap : laps) {
+        const HttpAnswer answer =
+            board->submit(from(lap.name, std::string(64, lap.key[0]), fakeRecordFile(lap.seconds, lap.runTicks)));
+        ASSERT_EQ(answer.status, lap.status) << lap.name << " " << lap.seconds << ": " << answer.body;
+        if (lap.rank) {
+            EXPECT_EQ(json::parse(answer.body)["rang"], lap.rank) << lap.name << " " << lap.seconds;
+        }
+    }
 
     const json top = json::parse(board->boardJson(level, "").body);
     EXPECT_EQ(top["strecke"]["name"], "insel");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "server/HtmlText.h"
+#include "server/NameFolding.h"
 #include "server/PlayerKey.h"
 #include "base/PlayerName.h"
 
@@ -59,4 +60,50 @@ TEST(PlayerNameTest, KeysAreSixtyFourHexDigitsAndHashedCaseBlind)
 TEST(PlayerNameTest, TextsForPagesAreEscaped)
 {
     EXPECT_EQ(htmlEscaped("<b>\"A&B\"</b> 'x'"), "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt; &#39;x&#39;");
+}
+
+TEST(PlayerNameTest, LookAlikeNamesFoldTheSame)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        bool alike;
+    } cases[] = {
+        {"Anna", "\xd0\x90nna", true},                          // a Cyrillic A
+        {"Anna", "ANNA", true},                                   // case
+        {"Anna", "\xef\xbc\xa1\xef\xbd\x8e\xef\xbd\x8e\xef\xbd\x81", true},  // full-width letters
+        {"Anna", "\xce\x91nn\xce\xb1", true},                     // Greek Alpha and alpha
+        {"Anna", " Anna", true},                                  // a space in front
+        {"Anna Lena", "Anna  Lena", true},                        // two spaces for one
+        {"Paul", "PauI", true},                                   // a capital I for the l
+        {"Bob0", "BobO", true},                                   // a zero for the O
+        {"J\xc3\xbcrgen", "Ju\xcc\x88rgen", true},                // composed and decomposed
+        {"Anna", "Anne", false},
+        {"Anna", "Hanna", false},
+        {"J\xc3\xbcrgen", "Jurgen", false},                        // the umlaut is a letter of its own
+        {"\xd0\x9c\xd0\xb0\xd1\x88\xd0\xb0", "Mawa", false},  // Маша is not a Latin name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(foldedName(c.first) == foldedName(c.second), c.alike) << c.first << " / " << c.second << ": "
+                                                                       << foldedName(c.first) << " / " << foldedName(c.second);
+}
+
+TEST(PlayerNameTest, InvisibleAndFillerCharactersAreFound)
+{
+    const struct {
+        const char* name;
+        bool invisible;
+    } cases[] = {
+        {"Anna", false},
+        {"J\xc3\xbcrgen M\xc3\xbcller", false},
+        {"\xe5\xb0\x8f\xe6\x9e\x97", false},
+        {"\xe3\x85\xa4", true},              // U+3164 Hangul filler, a letter by its category
+        {"Anna\xe3\x85\xa4", true},
+        {"\xe1\x85\x9f" "Anna", true},       // U+115F Hangul choseong filler
+        {"An\xc2\xadna", true},               // a soft hyphen
+        {"Anna\xef\xb8\x8f", true},          // a variation selector
+        {"\xef\xbe\xa0", true},              // U+FFA0 half-width Hangul filler
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hasInvisibleCharacters(c.name), c.invisible) << c.name;
 }

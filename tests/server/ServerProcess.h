@@ -134,9 +134,12 @@ public:
     int port = 0;
 
 private:
+    // Every test client is 127.0.0.1: the limits per address are raised, so
+    // that a test's crowd of senders meets the limit it is about and no other.
     static std::vector<std::string> commandLine(const std::vector<std::string>& options)
     {
-        std::vector<std::string> argv = {serverProgram(), "--port", "0", "--einsendungen", "1000"};
+        std::vector<std::string> argv = {serverProgram(), "--port", "0", "--einsendungen", "1000", "--prueftakte", "100000000",
+                                             "--verbindungen", "1000"};
         argv.insert(argv.end(), options.begin(), options.end());
         return argv;
     }

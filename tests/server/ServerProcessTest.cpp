@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include "base/TimeText.h"
 #include "server/GoldenRecord.h"
+#include "server/PausableRelay.h"
 #include "server/PostgresConnection.h"
 #include "server/RecordVariants.h"
 #include "server/SqliteConnection.h"
@@ -39,7 +41,7 @@ std::unique_ptr<SqlConnection> directConnection(const ThrowawayStore& store)
 {
     if (store.kind == StoreKind::Sqlite)
         return std::make_unique<SqliteConnection>(store.sqliteFile());
-    return std::make_unique<PostgresConnection>(store.postgresDatabaseUrl());
+    return std::make_unique<PostgresConnection>(store.postgresDatabaseUrl(), adminPatience);
 }
 
 class ServerProcessTest : public ::testing::TestWithParam<StoreKind> {
@@ -95,7 +97,8 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         const char* reason;  // part of "fehler"; none for an answer with the lap's id
     } cases[] = {
         {"the same file again", "Schnecke", keyOf('a'), goldenRecordFile(), 200, nullptr},
-        {"the lap under another name, its run longer", "Dieb", keyOf('d'), recordBytes(stolen), 200, nullptr},
+        {"the lap under another name, its run longer", "Dieb", keyOf('d'), recordBytes(stolen), 409,
+         "Diese Runde geh\xc3\xb6rt schon Schnecke"},
         {"the lap time changed", "Schnecke", keyOf('a'), recordBytes(timeChanged), 422, "Rundenzeit"},
         {"one input byte changed", "Schnecke", keyOf('a'), recordBytes(inputChanged), 422, "weicht ab bei Tick"},
         {"one pose moved", "Schnecke", keyOf('a'), recordBytes(poseMoved), 422, "weicht ab bei Tick"},
@@ -103,8 +106,9 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         {"a file cut short", "Schnecke", keyOf('a'), cut, 422, "Datei besch\xc3\xa4" "digt"},
         {"2 MB of zeros", "Schnecke", keyOf('a'), std::string(2'000'000, '\0'), 413, nullptr},
         {"a taken name with another key", "Schnecke", keyOf('b'), recordBytes(poseMoved), 403, "Name vergeben"},
-        {"a name with a control character", "Schne\x07" "cke", keyOf('a'), goldenRecordFile(), 400, "Name"},
-        {"a name with an escape", "\x1b[31mrot", keyOf('a'), goldenRecordFile(), 400, "Name"},
+        // A control character is no HTTP: refused with the request, before any route.
+        {"a name with a control character", "Schne\x07" "cke", keyOf('a'), goldenRecordFile(), 400, "Steuerzeichen"},
+        {"a name with an escape", "\x1b[31mrot", keyOf('a'), goldenRecordFile(), 400, "Steuerzeichen"},
         {"a name of 21 characters", std::string(21, 'z'), keyOf('a'), goldenRecordFile(), 400, "Name"},
         {"a name with markup", "<b>", keyOf('a'), goldenRecordFile(), 400, "Name"},
     };
@@ -193,7 +197,7 @@ TEST_P(ServerProcessTest, KilledWhileLapsAreInFlightKeepsEveryAnsweredLap)
             "SELECT bt_index_parent_check(i.indexrelid, true) FROM pg_index i "
             "WHERE i.indrelid IN ('laps'::regclass, 'players'::regclass)",
             {});
-        EXPECT_EQ(checked.size(), 6u);  // two keys, two unique columns, two board indexes
+        EXPECT_EQ(checked.size(), 7u);  // two keys, two unique columns, two board indexes, the folded names
     }
 }
 
@@ -218,6 +222,46 @@ TEST_P(ServerProcessTest, TwoServersOnOneStoreServeOneBoard)
         EXPECT_EQ(board[0]["rang"], 1);
         EXPECT_EQ(board[1]["rang"], 2);
     }
+}
+
+TEST_P(ServerProcessTest, OneLapSentAtOnceThroughTwoServersIsStoredOnce)
+{
+    ThrowawayStore store(GetParam());
+    const int laps = 6;
+    const auto variants = recordVariants(goldenRecord(), laps, sourceFolder());
+    ServerProcess first(store.serverOptions());
+    ServerProcess second(store.serverOptions());
+    for (int i = 0; i < laps; ++i) {
+        // The same lap as another file: one idle tick more of run after it.
+        RecordReadResult read = decodeRecord(reinterpret_cast<const uint8_t*>(variants[i].data()), variants[i].size());
+        ASSERT_EQ(read.problem, RecordProblem::Ok);
+        Replay run;
+        int version = 0;
+        decodeReplay(std::string(read.record.runInputs.begin(), read.record.runInputs.end()), run, version);
+        run.ticks.push_back({});
+        run.checksums.resize(run.ticks.size() / 60);
+        const std::string longerRun = encodeReplay(run);
+        LapRecord longer = read.record;
+        longer.runInputs.assign(longerRun.begin(), longerRun.end());
+
+        std::atomic<int> ready{0};
+        int statuses[2] = {0, 0};
+        auto sendAtOnce = [&](ServerProcess& server, const std::string& name, char key, const std::string& body, int& status) {
+            auto client = server.client();
+            ++ready;
+            while (ready < 2) {
+            }
+            auto answer = submit(client, name, keyOf(key), body);
+            status = answer ? answer->status : 0;
+        };
+        std::thread a(sendAtOnce, std::ref(first), "Erste " + std::to_string(i), 'a', std::cref(variants[i]), std::ref(statuses[0]));
+        std::thread b(sendAtOnce, std::ref(second), "Zweite " + std::to_string(i), 'b', recordBytes(longer), std::ref(statuses[1]));
+        a.join();
+        b.join();
+        EXPECT_EQ(std::multiset<int>(statuses, statuses + 2), (std::multiset<int>{201, 409})) << "lap " << i;
+    }
+    auto client = first.client();
+    EXPECT_EQ(boardOn(client, levelOf(goldenRecord())).size(), size_t(laps));
 }
 
 TEST_P(ServerProcessTest, BodyTrickledInIsCutOffAfterItsDeadline)
@@ -266,12 +310,61 @@ TEST_P(ServerProcessTest, StartsOnlyOnAStoreItCanUse)
         server.program.signal(SIGTERM);
         EXPECT_EQ(server.program.wait(30), 0);
     }
-    directConnection(store)->execute("UPDATE schema_version SET version = 2");
+    directConnection(store)->execute("UPDATE schema_version SET version = 3");
     Program newer(concat({serverProgram(), "--port", "0"}, store.serverOptions()), sourceFolder());
     EXPECT_EQ(newer.wait(60), 1);
-    EXPECT_NE(newer.errorConsole().find("Schema-Version 2"), std::string::npos) << newer.errorConsole();
+    EXPECT_NE(newer.errorConsole().find("Schema-Version 3"), std::string::npos) << newer.errorConsole();
     const auto version = directConnection(store)->query("SELECT version FROM schema_version", {});
-    EXPECT_EQ(asInteger(version.at(0).at(0)), 2) << "a refused store must be left as it was";
+    EXPECT_EQ(asInteger(version.at(0).at(0)), 3) << "a refused store must be left as it was";
+}
+
+TEST(ServerOnAFrozenDatabaseTest, EveryRequestIsAnswered503InTimeAndTheServerRecovers)
+{
+    SKIP_WITHOUT_STORE(StoreKind::Postgres);
+    ThrowawayStore store(StoreKind::Postgres);
+    // The server reaches its database through a relay that can stop passing bytes on.
+    const std::string url = store.postgresDatabaseUrl();
+    const size_t portStart = url.rfind(':') + 1;
+    const size_t portEnd = url.find('/', portStart);
+    PausableRelay relay(std::stoi(url.substr(portStart, portEnd - portStart)));
+    const std::string relayed = url.substr(0, portStart) + std::to_string(relay.port) + url.substr(portEnd);
+    ServerProcess server({"--datenbank", relayed});
+    auto client = server.client();
+    const auto variants = recordVariants(goldenRecord(), 1, sourceFolder());
+    ASSERT_EQ(submit(client, "Schnecke", keyOf('a'), goldenRecordFile())->status, 201);
+
+    relay.pause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the boards kept a second are gone
+    const struct {
+        const char* what;
+        std::function<httplib::Result()> ask;
+    } requests[] = {
+        {"/gesund", [&] { return client.Get("/gesund"); }},
+        {"the levels", [&] { return client.Get("/api/v1/strecken"); }},
+        {"the front page", [&] { return client.Get("/"); }},
+        {"a board", [&] { return client.Get("/api/v1/strecken/" + levelOf(goldenRecord()) + "/bestenliste"); }},
+        {"a new lap", [&] { return submit(client, "Neu", keyOf('b'), variants[0]); }},
+    };
+    for (const auto& r : requests) {
+        const auto start = std::chrono::steady_clock::now();
+        auto answer = r.ask();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(answer) << r.what;
+        EXPECT_EQ(answer->status, 503) << r.what << ": " << answer->body;
+        EXPECT_TRUE(answer->has_header("Retry-After")) << r.what;
+        // The goal is 2 s; the bound is looser, for a shared machine.
+        EXPECT_LT(seconds, 3.0) << r.what;
+    }
+
+    relay.resume();
+    const auto resumed = std::chrono::steady_clock::now();
+    int status = 0;
+    while (status != 200 && std::chrono::steady_clock::now() - resumed < std::chrono::seconds(10)) {
+        status = client.Get("/gesund")->status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(status, 200) << "not back 10 s after the database came back";
+    EXPECT_EQ(submit(client, "Neu", keyOf('b'), variants[0])->status, 201);
 }
 
 TEST(ServerCommandLineTest, BadOptionsAndUnreachableStoresEndWithAMessage)
@@ -295,6 +388,26 @@ TEST(ServerCommandLineTest, BadOptionsAndUnreachableStoresEndWithAMessage)
         EXPECT_NE(server.errorConsole().find(c.message), std::string::npos) << server.errorConsole();
         EXPECT_EQ(server.errorConsole().find("geheim"), std::string::npos);
     }
+}
+
+TEST(ServerCommandLineTest, ATakenPortEndsTheStartAndHelpNamesEveryOption)
+{
+    ThrowawayStore store(StoreKind::Sqlite);
+    ServerProcess first(store.serverOptions());
+    ThrowawayStore other(StoreKind::Sqlite);
+    Program second(concat({serverProgram(), "--port", std::to_string(first.port)}, other.serverOptions()),
+                   sourceFolder());
+    EXPECT_EQ(second.wait(60), 1);
+    EXPECT_EQ(second.errorConsole(), "Fehler: Port " + std::to_string(first.port) + " ist belegt\n");
+    // Said before anything is loaded: no level, no store named.
+    EXPECT_EQ(second.console(), "");
+    EXPECT_TRUE(first.program.running());
+
+    Program help({serverProgram(), "--help"}, sourceFolder());
+    EXPECT_EQ(help.wait(60), 0);
+    for (const char* option : {"--port", "--adresse", "--daten", "--datenbank", "--spiel", "--arbeiter", "--einsendungen",
+                               "--warteschlange", "--prueftakte", "--verbindungen", "--proxy"})
+        EXPECT_NE(help.console().find(option), std::string::npos) << option;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerProcessTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

@@ -10,6 +10,10 @@
 
 enum class StoreKind { Sqlite, Postgres };
 
+// Creating and dropping a database copies and removes files: more than a
+// request's patience on a busy machine.
+constexpr std::chrono::seconds adminPatience{120};
+
 inline const char* postgresUrl()
 {
     const char* url = std::getenv("KR_TEST_POSTGRES_URL");
@@ -28,14 +32,14 @@ public:
         if (kind == StoreKind::Postgres) {
             static std::atomic<int> counter{0};
             database = "kr_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-            PostgresConnection(postgresUrl()).execute("CREATE DATABASE " + database);
+            PostgresConnection(postgresUrl(), adminPatience).execute("CREATE DATABASE " + database);
         }
     }
     ~ThrowawayStore()
     {
         if (kind == StoreKind::Postgres) {
             try {
-                PostgresConnection(postgresUrl()).execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+                PostgresConnection(postgresUrl(), adminPatience).execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
             } catch (const StoreError&) {
             }
         }
