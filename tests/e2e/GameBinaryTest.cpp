@@ -15,6 +15,12 @@ namespace fs = std::filesystem;
 const char* const startUpLines =
     "Init done.\n\nKriechrennen\n------------\nAnleitung siehe doc/doku.pdf\n\nLos gehts ...\n\n";
 const char* const lastLine = "Spiel beendet!\n";
+// Track 1's physics mesh, announced in scene order: no trees, no snail, sky or HUD.
+const char* const physicsLines =
+    "Adding track to Bullet\nAdding randstein to Bullet\nAdding ziellinie to Bullet\n"
+    "Adding wiese to Bullet\nAdding strand to Bullet\nAdding meer to Bullet\n"
+    "Adding leitplanke to Bullet\nAdding zielbogen to Bullet\nAdding felsen to Bullet\n"
+    "Adding kollision to Bullet\n";
 
 // The game renders a few frames per second here; start-up takes a few seconds.
 const double startUpSeconds = 90.0;
@@ -148,6 +154,8 @@ TEST(GameBinaryTest, QuitsWithItsLastLineOnEscapeQAndTheCloseButton)
         EXPECT_EQ(session.game.wait(quitSeconds), 0);
         const std::string out = session.out();
         EXPECT_NE(out.find(startUpLines), std::string::npos) << out;
+        EXPECT_NE(out.find(physicsLines), std::string::npos) << out;
+        EXPECT_LT(out.find(physicsLines), out.find(startUpLines));
         EXPECT_TRUE(endsWith(out, lastLine)) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
     }
 }
@@ -279,6 +287,13 @@ TEST(GameBinaryTest, BrokenLevelPrintsItsMessageAndExitsWithOne)
     } cases[] = {
         {"missing object", [](Level& l) { l.objects.erase(l.objects.begin() + l.indexOf("track")); }, nullptr,
          "Track Object nicht gefunden"},
+        {"road renamed",
+         [](Level& l) {
+             Level::Object& road = l.objects[size_t(l.indexOf("track"))];
+             road.name = "strasse";
+             road.material = "track";
+         },
+         nullptr, "Track Object nicht gefunden"},
         {"missing light", [](Level& l) { l.lights.pop_back(); }, nullptr, "Lamp1 Licht nicht gefunden"},
         {"broken material", nullptr,
          [](const TempDir& d) { d.write("Materials/plain.material", Level::crlf({"pa 1 2 3"})); },
