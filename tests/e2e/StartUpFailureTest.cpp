@@ -72,16 +72,18 @@ TEST(StartUpAnswers, HelpMissingDataNoTracksAndARunOfAnotherTrack)
         ChildProcess process(argv, c.workDir, ":4093", logs.path / "stdout", logs.path / "stderr");
         EXPECT_EQ(process.wait(120.0), c.exitCode);
         const std::string out = readFile(logs.path / "stdout"), err = readFile(logs.path / "stderr");
-        if (*c.out)
+        if (*c.out) {
             EXPECT_NE(out.find(c.out), std::string::npos) << out;
-        if (!*c.err)
+        }
+        if (!*c.err) {
             EXPECT_EQ(err, "");
-        else {
+        } else {
             EXPECT_NE(err.find(c.err), std::string::npos) << err;
             EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
         }
-        if (c.exitCode != 0)
+        if (c.exitCode != 0) {
             EXPECT_EQ(out, "");
+        }
     }
 }
 
