@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures of the HUD texts over the sky and over the
+# Regenerates the pictures of the HUD texts over the sky and over the
 # road, doc/screenshots/hud-sky.png and doc/screenshots/hud-road.png, and the
 # HUD on a 21:9 window, doc/screenshots/hud-wide.png.
 # The game runs on its own Xvfb with a record in a temporary data folder (so

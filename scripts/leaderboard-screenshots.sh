@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures of the world record in the game: its
+# Regenerates the pictures of the world record in the game: its
 # ghost (warm tint) ahead of the snail and the "Welt" text, at 4:3
 # (doc/screenshots/welt.png) and on a 21:9 window (doc/screenshots/welt-wide.png).
 # A leaderboard server runs on a temporary store on 127.0.0.1; the golden

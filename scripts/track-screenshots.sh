@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures of every track and of the track chooser:
+# Regenerates the pictures of every track and of the track chooser:
 #   doc/screenshots/<track>-start.png   the snail on the start, as the race begins
 #   doc/screenshots/<track>-above.png   the free camera (C) turned down and raised above the start
 #   doc/screenshots/chooser.png         Tab's chooser over the paused race (records set on two tracks)

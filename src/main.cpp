@@ -7,6 +7,7 @@
 #include <thread>
 #include "base/ConsoleEncoding.h"
 #include "base/LeakCheck.h"
+#include "base/StartBanner.h"
 #include "game/CommandLine.h"
 #include "game/DataFolder.h"
 #include "game/TrackOfRun.h"
@@ -28,12 +29,6 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int) { stopSignal = 1; }
-
-void printBanner()
-{
-    for (const char* line : {"", "Kriechrennen", "------------", "Anleitung siehe doc/doku.pdf", "", "Los gehts ...", ""})
-        std::cout << line << std::endl;
-}
 
 double secondsNow()
 {
@@ -158,7 +153,7 @@ int main(int argc, char** argv)
         const int exitCode = verifyRun(
             {options.verifyPath, options.scenePath, !options.noRecords}, std::cout, std::cerr,
             [&started] {
-                printBanner();
+                printStartBanner(std::cout);
                 started = true;
             },
             send);
@@ -180,7 +175,7 @@ int main(int argc, char** argv)
 
     if (const int failure = guardedStartUp([&] { return initGame(options, leaderboard.settings); }, std::cout, std::cerr))
         return failure;
-    printBanner();
+    printStartBanner(std::cout);
 
     if (!replay.begin(*gWorld, message)) {
         std::cerr << message << std::endl;

@@ -1,9 +1,11 @@
 #include "game/Tick.h"
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include "drawables/GraficObject.h"
 #include "drawables/Skybox.h"
 #include "race/ChassisPose.h"
+#include "race/FloatEnvironment.h"
 #include "game/FollowCamera.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
@@ -125,6 +127,8 @@ TickReport tickWorld(World& world, const TickInput& in)
     const DrawnPose before = world.tickPoses.latest;
 
     const TickReport report = raceTick(world, in);
+    if (!report.floatEnvironmentRestored.empty())
+        std::cout << floatEnvironmentLine(report.floatEnvironmentRestored) << std::endl;
     if (report.restarted) {
         // The snail model stands as the level placed it, the camera behind it.
         world.drawable(world.playerIndex).rebuildModelMatrix();

@@ -78,3 +78,17 @@ WorldBests worldBestsFrom(const std::vector<BoardBest>& bests)
         shown[best.fingerprint] = {best.seconds, utf8ToLatin1(best.holder)};
     return shown;
 }
+
+std::optional<uint64_t> readPhysicsHash(const std::string& body, uint64_t fingerprint)
+{
+    const json answer = parsed(body);
+    if (!answer.is_object() || !answer.contains("strecken") || !answer["strecken"].is_array())
+        return std::nullopt;
+    for (const json& level : answer["strecken"]) {
+        if (!level.is_object() || !level.contains("fingerabdruck") || !level.contains("zustand"))
+            continue;
+        if (fingerprintFrom(level["fingerabdruck"]) == fingerprint)
+            return fingerprintFrom(level["zustand"]);
+    }
+    return std::nullopt;
+}

@@ -32,5 +32,10 @@ struct BoardBest {
 // when the answer is not a list of levels at all.
 std::optional<std::vector<BoardBest>> readBoardBests(const std::string& body);
 
+// The leaderboard's physics check hash of the level with this fingerprint,
+// from GET /api/v1/physik; nullopt when it lists none for it (or the answer
+// is no list).
+std::optional<uint64_t> readPhysicsHash(const std::string& body, uint64_t fingerprint);
+
 // The same as the game shows them: holder names in the font's Latin-1.
 WorldBests worldBestsFrom(const std::vector<BoardBest>& bests);

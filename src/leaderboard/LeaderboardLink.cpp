@@ -5,6 +5,7 @@
 #include "leaderboard/BoardAnswers.h"
 #include "race/LoadRaceLevel.h"
 #include "replay/LapProof.h"
+#include "replay/PhysicsCheck.h"
 #include "replay/RecordFile.h"
 
 namespace {
@@ -94,9 +95,13 @@ void LeaderboardLink::run()
             const std::lock_guard<std::mutex> lock(mutex);
             offeredNow = offered;
         }
-        sendOutbox();
-        if (worldRecordWanted && settings.fetchWorldRecord && !stopping)
-            fetchWorldRecord();
+        if (!physicsChecked)
+            checkPhysics();
+        if (physicsChecked && !physicsDiffers) {
+            sendOutbox();
+            if (worldRecordWanted && settings.fetchWorldRecord && !stopping)
+                fetchWorldRecord();
+        }
 
         std::unique_lock<std::mutex> lock(mutex);
         offeredAndTried = offeredNow;
@@ -175,6 +180,39 @@ void LeaderboardLink::notReached(const std::string& why)
     if (!outageReported)
         tell("Bestenliste nicht erreichbar: " + why + " (" + settings.url + ")");
     outageReported = true;
+}
+
+// Before the first record goes out: does this build drive as the
+// leaderboard's? A game built otherwise (another compiler's or processor's
+// floating point gone astray) would only see its laps refused; it keeps them
+// in the outbox instead. A leaderboard that publishes no hash, or none for
+// this level, is not asked again.
+void LeaderboardLink::checkPhysics()
+{
+    HttpRequest request;
+    request.url = "/api/v1/physik";
+    request.largestAnswer = largestJsonAnswer;
+    const HttpAnswer answer = ask(request);
+    if (stopping)
+        return;
+    if (!answer.reached) {
+        notReached(answer.failure);
+        return;
+    }
+    physicsChecked = true;
+    if (answer.status != 200)
+        return;
+    const std::optional<uint64_t> theirs = readPhysicsHash(answer.body, settings.levelFingerprint);
+    if (!theirs)
+        return;
+    try {
+        if (physicsCheckHash(loadRaceLevel(settings.scenePath)) == *theirs)
+            return;
+    } catch (const std::string&) {
+        return;  // the level is unreadable here: the records say so when they are proved
+    }
+    physicsDiffers = true;
+    tell("Diese Spielversion f\xe4hrt anders als die Bestenliste; Rekorde bleiben im Ausgang.");
 }
 
 void LeaderboardLink::fetchWorldRecord()

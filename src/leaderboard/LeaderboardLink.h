@@ -69,6 +69,7 @@ private:
     void run();
     void sendOutbox();
     void fetchWorldRecord();
+    void checkPhysics();
     bool tryRecord(const std::string& path);  // false: stop this round
     void notReached(const std::string& why);
     void tell(std::string line);
@@ -90,5 +91,7 @@ private:
     bool nameRefusalReported = false;
     int64_t worldRecordId = -1;  // the lap last fetched (proved or not), not fetched again
     bool worldRecordWanted = true;
+    bool physicsChecked = false;  // the leaderboard's physics hash compared with ours
+    bool physicsDiffers = false;  // then nothing is sent and no world record fetched
     std::thread worker;
 };

@@ -1,4 +1,5 @@
 #include "race/Race.h"
+#include "race/FloatEnvironment.h"
 #include "BulletVehicle/BulletVehicle.h"
 #include "race/Driving.h"
 #include "race/Laps.h"
@@ -93,6 +94,11 @@ void restartRace(Race& race)
 TickReport raceTick(Race& race, const TickInput& in)
 {
     TickReport report;
+    // Checked every tick, not only at the start: a driver may change it at any frame.
+    if (std::string changed = restoreExactFloatEnvironment(); !changed.empty() && !race.floatEnvironmentRestored) {
+        race.floatEnvironmentRestored = true;
+        report.floatEnvironmentRestored = std::move(changed);
+    }
     const btVector3 velocityBefore = chassisVelocity(race);
     stepPhysics(race);
     race.tickCount += 1;

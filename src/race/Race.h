@@ -61,6 +61,7 @@ public:
     // stopping the ticks stops the race clock.
     int64_t tickCount = 0;
     double gameTime = 0.0;
+    bool floatEnvironmentRestored = false;  // said once a race, in the tick's report
 };
 
 // One tick: physics step, turbo, driving, restart, rescue, fall check, laps

@@ -32,7 +32,9 @@ struct RaceLevel {
 // unrepeatable, so that old records and replays stop counting.
 //   2: walls push level, through the centre of mass
 //   3: a lap passes every gate in order; the turbo's force counts in its own tick
-constexpr uint64_t rulesVersion = 3;
+//   4: our own build of the physics and our own arc functions: the same bits
+//      on x86-64 and arm64
+constexpr uint64_t rulesVersion = 4;
 
 // Collects a level from its objects in scene order; the game feeds it its
 // drawables, a level without a window the files.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A lap that ended in the tick: its number (1 for the first) and its time.
@@ -32,4 +33,7 @@ struct TickReport {
     bool turboStarted = false;
     bool turboStopped = false;
     float hit = 0.0f;          // m/s the chassis lost against the level in this tick; 0: none
+    // The first time in a race that the float environment had been changed
+    // (by a driver or a library) and was put back: what was changed.
+    std::string floatEnvironmentRestored;
 };

@@ -1,9 +1,12 @@
 #include "replay/VerifyRun.h"
+#include <cstdio>
 #include <ostream>
 #include <sstream>
+#include "race/FloatEnvironment.h"
 #include "race/LoadRaceLevel.h"
 #include "race/Race.h"
 #include "race/RaceLevel.h"
+#include "race/StateChecksum.h"
 #include "replay/LapProof.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordKeeper.h"
@@ -12,6 +15,13 @@
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+
+std::string stateHashLine(const Race& race)
+{
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stateChecksum(race)));
+    return "Zustand bei Tick " + std::to_string(race.tickCount) + ": " + hex;
+}
 
 int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err,
               const std::function<void()>& started, const std::function<void(const LapRecord&)>& recordSaved)
@@ -54,9 +64,13 @@ int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err
     TickInput in;
     while (recorder.next(race, in)) {
         const TickReport report = raceTick(race, in);
+        if (!report.floatEnvironmentRestored.empty())
+            err << floatEnvironmentLine(report.floatEnvironmentRestored) << std::endl;
         recorder.ticked(race, report);
         keepRecordTick(records, race, report);
         saveRecords(records);
+        if (request.hashEvery > 0 && race.tickCount % request.hashEvery == 0)
+            out << stateHashLine(race) << std::endl;
     }
     if (player.diverged())
         return 1;

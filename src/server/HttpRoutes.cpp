@@ -61,6 +61,9 @@ void installRoutes(httplib::Server& server, Leaderboard& board, size_t largestBo
         }
         send(response, board.submit(submission));
     });
+    server.Get("/api/v1/physik", [&board](const httplib::Request&, httplib::Response& response) {
+        send(response, board.physicsJson());
+    });
     server.Get("/api/v1/strecken", [&board](const httplib::Request&, httplib::Response& response) {
         send(response, board.levelsJson());
     });

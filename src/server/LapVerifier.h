@@ -11,6 +11,7 @@ struct ServedLevel {
     std::string name;         // the scene's file name without ".scene"
     std::string fingerprint;  // 16 hex digits, as the API and the store name it
     uint64_t fingerprintValue = 0;
+    std::string physicsHash;  // 16 hex digits: physicsCheckHash of the level; empty when not driven
 };
 
 // Proves laps by driving them again. The server is given one; tests of the

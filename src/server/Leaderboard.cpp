@@ -157,6 +157,15 @@ std::vector<BoardLap> Leaderboard::boardOf(const std::string& level, int limit)
     return boards.get({level, limit}, [&] { return store.board(level, limit); });
 }
 
+HttpAnswer Leaderboard::physicsJson() const
+{
+    json levels = json::array();
+    for (const ServedLevel& level : verifier.levels())
+        if (!level.physicsHash.empty())
+            levels.push_back({{"name", level.name}, {"fingerabdruck", level.fingerprint}, {"zustand", level.physicsHash}});
+    return jsonAnswer(200, {{"regeln", rulesVersion}, {"strecken", levels}});
+}
+
 HttpAnswer Leaderboard::levelsJson()
 {
     return keptAnswer("strecken", [this] { return makeLevelsJson(); });

@@ -37,6 +37,9 @@ public:
 
     HttpAnswer submit(const Submission& submission);
     HttpAnswer levelsJson();
+    // The rules version and each level's physics check hash: a game whose own
+    // hash differs drives otherwise and sends nothing.
+    HttpAnswer physicsJson() const;
     HttpAnswer boardJson(const std::string& fingerprint, const std::string& count);
     HttpAnswer lapFile(const std::string& id);
     HttpAnswer frontPage();

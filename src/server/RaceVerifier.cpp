@@ -4,6 +4,7 @@
 #include <iostream>
 #include <streambuf>
 #include "base/Latin1.h"
+#include "replay/PhysicsCheck.h"
 
 namespace {
 // The level readers name each mesh they read on standard output; the
@@ -48,9 +49,9 @@ RaceVerifier::RaceVerifier(std::ostream& problems)
                 problems << "Strecke " << file << " gleicht einer schon geladenen: ausgelassen.\n";
                 continue;
             }
-            raceLevels.emplace(fingerprint, std::move(level));
             const std::string name = std::filesystem::path(file).stem().string();
-            served.push_back({name, fingerprintText(fingerprint), fingerprint});
+            served.push_back({name, fingerprintText(fingerprint), fingerprint, fingerprintText(physicsCheckHash(level))});
+            raceLevels.emplace(fingerprint, std::move(level));
         } catch (const std::string& message) {
             problems << "Strecke " << file << " nicht ladbar: " << latin1ToUtf8(message) << "\n";
         } catch (const char* message) {

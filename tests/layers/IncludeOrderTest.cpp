@@ -10,8 +10,8 @@
 #include "support/TempDir.h"
 #include "support/BuildPaths.h"
 
-// The folders of src/ stand in layers, written once in the README's Layout
-// section; a file may include its own layer and the layers below, never one
+// The folders of src/ stand in layers, written once in the code guide's
+// folder order (doc/code.md); a file may include its own layer and the layers below, never one
 // above. This reads every #include "…" under src/ and names each that points up.
 
 namespace fs = std::filesystem;
@@ -31,16 +31,16 @@ std::string readText(const fs::path& path)
 
 // The numbered lines between the two layer marks, bottom layer first; each
 // line's names are the words in backticks before its colon.
-Layers readLayers(const std::string& readme)
+Layers readLayers(const std::string& guide)
 {
     const std::string begin = "<!-- layers, bottom first -->";
     const std::string end = "<!-- end of layers -->";
-    const size_t from = readme.find(begin);
-    const size_t to = readme.find(end);
+    const size_t from = guide.find(begin);
+    const size_t to = guide.find(end);
     Layers layers;
     if (from == std::string::npos || to == std::string::npos || to < from)
         return layers;
-    std::istringstream lines(readme.substr(from + begin.size(), to - from - begin.size()));
+    std::istringstream lines(guide.substr(from + begin.size(), to - from - begin.size()));
     const std::regex numbered(R"(^\d+\. (.*)$)");
     const std::regex name("`([^`]+)`");
     for (std::string line; std::getline(lines, line);) {
@@ -86,7 +86,7 @@ std::vector<std::string> includesAgainstLayers(const fs::path& src, const Layers
         const std::string file = entry.path().lexically_relative(src).generic_string();
         const int fileLayer = layerOf(layers, file);
         if (fileLayer < 0) {
-            found.push_back(file + ": in no layer of the README's list");
+            found.push_back(file + ": in no layer of doc/code.md's list");
             continue;
         }
         std::ifstream lines(entry.path());
@@ -130,7 +130,7 @@ struct TreeCase {
     std::vector<std::string> expected;
 };
 
-const char* const fixtureReadme =
+const char* const fixtureGuide =
     "text before\n"
     "<!-- layers, bottom first -->\n"
     "1. `base/`, `Math.h`: helpers\n"
@@ -160,21 +160,21 @@ const TreeCase treeCases[] = {
      {"race/R.cpp: includes \"gone/Gone.h\", which is nowhere under src/"}},
     {"a folder the list leaves out is named",
      {{"after/A.cpp", "#include \"base/A.h\"\n"}, {"base/A.h", ""}},
-     {"after/A.cpp: in no layer of the README's list"}},
+     {"after/A.cpp: in no layer of doc/code.md's list"}},
 };
 
 }  // namespace
 
 TEST(IncludeOrder, ReadsTheLayersBetweenTheMarks)
 {
-    const Layers layers = readLayers(fixtureReadme);
+    const Layers layers = readLayers(fixtureGuide);
     const Layers expected = {{"base/", "Math.h"}, {"race/"}, {"game/"}};
     EXPECT_EQ(layers, expected);
 }
 
 TEST(IncludeOrder, NamesEveryIncludeAgainstTheLayers)
 {
-    const Layers layers = readLayers(fixtureReadme);
+    const Layers layers = readLayers(fixtureGuide);
     for (const TreeCase& c : treeCases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -184,11 +184,12 @@ TEST(IncludeOrder, NamesEveryIncludeAgainstTheLayers)
     }
 }
 
-TEST(IncludeOrder, NoIncludeUnderSrcPointsUpTheReadmesLayers)
+TEST(IncludeOrder, NoIncludeUnderSrcPointsUpTheCodeGuidesLayers)
 {
     const fs::path root = sourceFolder();
-    const Layers layers = readLayers(readText(root / "README.md"));
-    ASSERT_GE(layers.size(), 10u) << "README.md: the list between the layer marks is missing or short";
+    const fs::path guide = root / "doc" / "code.md";
+    const Layers layers = readLayers(readText(guide));
+    ASSERT_GE(layers.size(), 10u) << guide.string() << ": the list between the layer marks is missing or short";
     const std::vector<std::string> found = includesAgainstLayers(root / "src", layers);
-    EXPECT_TRUE(found.empty()) << found.size() << " includes go against the layers in README.md:\n" << joined(found);
+    EXPECT_TRUE(found.empty()) << found.size() << " includes go against the layers in doc/code.md:\n" << joined(found);
 }

@@ -8,6 +8,7 @@
 #include "leaderboard/SilentServer.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"
+#include "replay/PhysicsCheck.h"
 #include "base/TimeText.h"
 #include "server/GoldenRecord.h"
 #include "support/TempDir.h"
@@ -190,6 +191,63 @@ TEST_F(LinkOnTheShippedLevel, EachAnswerToARecordDecidesWhereItsFileGoes)
                 if (entry.path().extension() == ".grund") {
                     EXPECT_EQ(fileBytes(entry.path()), "Geisterbahn weicht ab bei Tick 100\n");
                 }
+        }
+    }
+}
+
+// The leaderboard's physics hash decides whether records go out: a game that
+// drives otherwise keeps them, and says so once; a leaderboard that publishes
+// no hash (or none for this level) gets them as before.
+TEST_F(LinkOnTheShippedLevel, RecordsGoOutOnlyToALeaderboardThatDrivesAsThisGame)
+{
+    const std::string ours = hex(physicsCheckHash(loadRaceLevel(scene)));
+    const std::string differing = ours.substr(0, 15) + (ours[15] == '0' ? "1" : "0");
+    const std::string line = "Diese Spielversion f\xe4hrt anders als die Bestenliste; Rekorde bleiben im Ausgang.";
+    const struct {
+        const char* what;
+        int status;
+        std::string body;
+        bool sent;
+    } cases[] = {
+        {"the same hash", 200, R"({"regeln": 4, "strecken": [{"fingerabdruck": ")" + hex(fingerprint) +
+                                   R"(", "zustand": ")" + ours + R"("}]})", true},
+        {"another hash", 200, R"({"regeln": 4, "strecken": [{"fingerabdruck": ")" + hex(fingerprint) +
+                                  R"(", "zustand": ")" + differing + R"("}]})", false},
+        {"another level's hash only", 200, R"({"strecken": [{"fingerabdruck": "0123456789abcdef", "zustand": ")" +
+                                               differing + R"("}]})", true},
+        {"an older leaderboard", 404, "", true},
+        {"no list", 200, "[1, 2]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        int submissions = 0;
+        FakeBoard board([&](httplib::Server& server) {
+            server.Get("/api/v1/physik", [&](const httplib::Request&, httplib::Response& r) {
+                r.status = c.status;
+                r.set_content(c.body, "application/json");
+            });
+            server.Post("/api/v1/runden", [&](const httplib::Request&, httplib::Response& r) {
+                ++submissions;
+                r.status = 201;
+                r.set_content(R"({"id": 4, "rang": 3, "zeit": 37.28, "zeit_text": "00:37:28"})", "application/json");
+            });
+        });
+        LinkSettings s = settings(board.url(), false);
+        s.outbox = outboxIn(folder.path.string());
+        std::string error;
+        ASSERT_TRUE(putInOutbox(s.outbox, "a record", error));
+        LeaderboardLink link(s);
+        ASSERT_TRUE(link.waitUntilTried(60s));
+        link.offer({1, 2, 3});
+        ASSERT_TRUE(link.waitUntilTried(60s));
+        const std::string lines = joined(link.takeNews().lines);
+        EXPECT_EQ(submissions, c.sent ? 2 : 0);
+        EXPECT_EQ(waitingRecords(s.outbox).size(), c.sent ? 0u : 2u);
+        const size_t said = lines.find(line);
+        EXPECT_EQ(said != std::string::npos, !c.sent) << lines;
+        if (said != std::string::npos) {
+            EXPECT_EQ(lines.find(line, said + 1), std::string::npos) << "said once";
         }
     }
 }
