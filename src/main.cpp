@@ -10,7 +10,6 @@
 #include "base/StartBanner.h"
 #include "game/CommandLine.h"
 #include "game/DataFolder.h"
-#include "game/TrackOfRun.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
 #include "game/StartUpGuard.h"
@@ -19,6 +18,7 @@
 #include "game/ReplaySession.h"
 #include "replay/TrackRecords.h"
 #include "scene/TrackList.h"
+#include "replay/TrackOfRun.h"
 #include "replay/VerifyRun.h"
 #include "leaderboard/LeaderboardStart.h"
 #include "replay/RecordFile.h"
@@ -127,7 +127,8 @@ int main(int argc, char** argv)
         }
         options.scenePath = track->scenePath;
     }
-    if (!chooseTrackOfRun(options, message)) {
+    const std::string& run = !options.replayPath.empty() ? options.replayPath : options.verifyPath;
+    if (!chooseTrackOfRun(run, !options.trackName.empty(), options.scenePath, std::cout, message)) {
         std::cerr << message << std::endl;
         return 1;
     }

@@ -1,5 +1,5 @@
-#include "game/TrackOfRun.h"
-#include <iostream>
+#include "replay/TrackOfRun.h"
+#include <optional>
 #include "race/LoadRaceLevel.h"
 #include "replay/RecordReplay.h"
 #include "replay/Replay.h"
@@ -27,25 +27,25 @@ std::optional<uint64_t> fingerprintOfTrack(const std::string& scenePath)
 
 }  // namespace
 
-bool chooseTrackOfRun(CommandLineOptions& options, std::string& message)
+bool chooseTrackOfRun(const std::string& runPath, bool trackNamed, std::string& scenePath, std::ostream& out,
+                      std::string& message)
 {
-    const std::string& path = !options.replayPath.empty() ? options.replayPath : options.verifyPath;
-    if (path.empty())
+    if (runPath.empty())
         return true;
-    const std::optional<uint64_t> run = fingerprintOfRun(path);
-    if (!run || fingerprintOfTrack(options.scenePath) == run)
+    const std::optional<uint64_t> run = fingerprintOfRun(runPath);
+    if (!run || fingerprintOfTrack(scenePath) == run)
         return true;
     for (const TrackEntry& track : listTracks()) {
-        if (track.scenePath == options.scenePath || fingerprintOfTrack(track.scenePath) != run)
+        if (track.scenePath == scenePath || fingerprintOfTrack(track.scenePath) != run)
             continue;
-        if (!options.trackName.empty()) {
-            message = "Fehler: Die Aufzeichnung \"" + path + "\" wurde auf " + track.name +
+        if (trackNamed) {
+            message = "Fehler: Die Aufzeichnung \"" + runPath + "\" wurde auf " + track.name +
                       " gefahren; --strecke " + track.file + " w\xe4hlt diese Strecke.";
             return false;
         }
-        std::cout << "Die Aufzeichnung \"" << path << "\" wurde auf " << track.name << " (" << track.file
-                  << ") gefahren." << std::endl;
-        options.scenePath = track.scenePath;
+        out << "Die Aufzeichnung \"" << runPath << "\" wurde auf " << track.name << " (" << track.file
+            << ") gefahren." << std::endl;
+        scenePath = track.scenePath;
         return true;
     }
     return true;
