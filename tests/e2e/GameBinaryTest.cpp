@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include "e2e/CloseWindow.h"
 #include "e2e/GameProcess.h"
 #include "support/FixtureLevel.h"
@@ -55,6 +57,8 @@ constexpr double pictureSeconds = 60.0;
 // of play at the frame rate here), and frames between the control pair.
 constexpr long settleFrames = 20;
 constexpr long controlFrames = 10;
+// The track's name at the start shows this long (three seconds), with a margin.
+constexpr double trackNameSeconds = 4.0;
 // Where the centred status message appears: masked so that only the option's
 // own effect counts.
 const PixelRect messageBand{0, 324, 1024, 444};
@@ -72,6 +76,8 @@ protected:
         ASSERT_TRUE(session.waitForPicture(startUpSeconds, [](const Screenshot& shot, const Screenshot&) { return drawn(shot); },
                                            first))
             << "the game never drew: " << session.savePng(first, "undrawn");
+        // The track's name stands in the middle for the first three seconds.
+        std::this_thread::sleep_for(std::chrono::duration<double>(trackNameSeconds));
         // The snail drops onto the road and its suspension settles first; a
         // picture counts as settled when it stays the same for a run of frames.
         Screenshot candidate;
