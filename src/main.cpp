@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/LeakCheck.h"
 #include "base/StartBanner.h"
 #include "game/CommandLine.h"
+#include "game/DataFolder.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
 #include "game/StartUpGuard.h"
@@ -16,6 +18,7 @@
 #include "game/ReplaySession.h"
 #include "replay/TrackRecords.h"
 #include "scene/TrackList.h"
+#include "replay/TrackOfRun.h"
 #include "replay/VerifyRun.h"
 #include "leaderboard/LeaderboardStart.h"
 #include "replay/RecordFile.h"
@@ -69,6 +72,25 @@ void playFrames(const CommandLineOptions& options, ReplaySession& replay)
     }
 }
 
+// Every data path of the game is relative to its data folder: the game works
+// there. The files named on the command line stay where they were meant.
+bool moveToDataFolder(CommandLineOptions& options)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    const DataFolderSearch data = findDataFolder(here, runningProgramFolder());
+    if (!data.found) {
+        std::cerr << missingDataLine(data) << std::endl;
+        return false;
+    }
+    if (*data.found == here)
+        return true;
+    for (std::string* path : {&options.recordPath, &options.replayPath, &options.verifyPath})
+        if (!path->empty())
+            *path = (here / *path).lexically_normal().string();
+    std::filesystem::current_path(*data.found);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -80,8 +102,20 @@ int main(int argc, char** argv)
         std::cerr << "Fehler: " << message << std::endl << commandLineUsage() << std::endl;
         return 1;
     }
+    if (options.showHelp) {
+        std::cout << commandLineHelp() << std::flush;
+        return 0;
+    }
+    if (!moveToDataFolder(options))
+        return 1;
     if (options.listTracks) {
-        printTrackRecords(listTracks(), std::cout);
+        const std::vector<TrackEntry> tracks = listTracks();
+        if (tracks.empty()) {
+            std::cerr << "Fehler: Keine Strecken in " << (std::filesystem::current_path() / "Scene").string()
+                      << " (keine Datei *.scene)." << std::endl;
+            return 1;
+        }
+        printTrackRecords(tracks, std::cout);
         return 0;
     }
     if (!options.trackName.empty()) {
@@ -92,6 +126,11 @@ int main(int argc, char** argv)
             return 1;
         }
         options.scenePath = track->scenePath;
+    }
+    const std::string& run = !options.replayPath.empty() ? options.replayPath : options.verifyPath;
+    if (!chooseTrackOfRun(run, !options.trackName.empty(), options.scenePath, std::cout, message)) {
+        std::cerr << message << std::endl;
+        return 1;
     }
     LeaderboardStart leaderboard =
         prepareLeaderboard({options.leaderboardUrl, options.playerName, !options.noRecords});

@@ -31,7 +31,7 @@ void GraficObject::finish(DrawContext& context_, ShaderProgram*)
     if (!diffuseMap.empty())
         texture = context_.textures.get(diffuseMap);
 
-    ObjFile objFile("Objects/" + name + ".obj");
+    ObjFile objFile("Objects/" + mesh() + ".obj");
     vertexCount = objFile.vertexCount;
     normalCount = objFile.normalCount;
     uvCount = objFile.uvCount;

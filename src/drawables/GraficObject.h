@@ -41,6 +41,7 @@ public:
     virtual int renderCulled();
 
     std::string getName() const { return name; }
+    const std::string& mesh() const { return meshName.empty() ? name : meshName; }
     void rebuildModelMatrix();   // T(position) * R(orientation) * S(size)
     void resetModelMatrix();
     void applyTransform(const Vec3& translation, const Vec3& scale, const Quat& rotation);
@@ -61,6 +62,7 @@ public:
 
     std::string name;
     std::string materialName;
+    std::string meshName;  // Objects/<meshName>.obj; empty: the object's name
     Vec3 position{0.0f};
     Vec3 rotation{0.0f};               // degrees, used by finish
     Quat orientation{1.0f, 0.0f, 0.0f, 0.0f};  // used by rebuildModelMatrix

@@ -30,6 +30,7 @@ std::unique_ptr<GraficObject> drawableFor(SceneObject read)
     GraficObject& object = *drawable;
     object.materialName = std::move(read.materialName);
     object.name = std::move(read.name);
+    object.meshName = std::move(read.mesh);
     object.position = read.position;
     object.rotation = read.rotation;
     object.size = read.size;

@@ -1,16 +1,20 @@
 #include "game/CommandLine.h"
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
+#include "base/OptionHelp.h"
 
 namespace {
 
 constexpr long maxFps = 1000;
 
-// One option: its name, whether a value follows it, and how it is taken.
-// Returns false with a message when the value does not fit.
+// One option: its name, the name of the value that follows it (null when
+// none does), its line in --help, and how it is taken. apply returns false
+// with a message when the value does not fit.
 struct OptionRow {
     const char* name;
-    bool takesValue;
+    const char* valueName;
+    const char* help;
     bool (*apply)(CommandLineOptions& options, const std::string& value, std::string& error);
 };
 
@@ -25,7 +29,7 @@ bool takePath(std::string& target, const char* name, const std::string& value, s
 }
 
 const OptionRow optionRows[] = {
-    {"--fps", true,
+    {"--fps", "N", "h\xf6" "chstens N Bilder in der Sekunde; 0: so viele es gehen, ohne VSync",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          errno = 0;
          char* end = nullptr;
@@ -38,19 +42,19 @@ const OptionRow optionRows[] = {
          options.fps = int(fps);
          return true;
      }},
-    {"--record", true,
+    {"--record", "DATEI", "die Fahrt aufzeichnen, beim Beenden in DATEI",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          return takePath(options.recordPath, "--record", value, error);
      }},
-    {"--replay", true,
+    {"--replay", "DATEI", "eine aufgezeichnete Fahrt abspielen (auf ihrer eigenen Strecke)",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          return takePath(options.replayPath, "--replay", value, error);
      }},
-    {"--verify", true,
+    {"--verify", "DATEI", "eine aufgezeichnete Fahrt ohne Fenster nachfahren und pr\xfc" "fen",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          return takePath(options.verifyPath, "--verify", value, error);
      }},
-    {"--strecke", true,
+    {"--strecke", "NAME", "auf dieser Strecke fahren (ihr Name oder ihre Datei, siehe --strecken)",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          if (value.empty()) {
              error = "Die Option --strecke braucht den Namen einer Strecke.";
@@ -59,7 +63,7 @@ const OptionRow optionRows[] = {
          options.trackName = value;
          return true;
      }},
-    {"--bestenliste", true,
+    {"--bestenliste", "URL", "Rekorde mit der Bestenliste unter dieser Adresse teilen",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
              error = "Die Option --bestenliste braucht eine Adresse mit http:// oder https://, nicht \"" + value + "\".";
@@ -68,7 +72,7 @@ const OptionRow optionRows[] = {
          options.leaderboardUrl = value;
          return true;
      }},
-    {"--name", true,
+    {"--name", "NAME", "der Name, unter dem Rekorde in die Bestenliste gehen",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          if (value.empty()) {
              error = "Die Option --name braucht einen Namen.";
@@ -77,20 +81,27 @@ const OptionRow optionRows[] = {
          options.playerName = value;
          return true;
      }},
-    {"--strecken", false,
+    {"--strecken", nullptr, "alle Strecken mit ihren Rekorden nennen und enden",
      [](CommandLineOptions& options, const std::string&, std::string&) {
          options.listTracks = true;
          return true;
      }},
-    {"--no-records", false,
+    {"--no-records", nullptr, "ohne Rekorde spielen: keine lesen, keine schreiben",
      [](CommandLineOptions& options, const std::string&, std::string&) {
          options.noRecords = true;
+         return true;
+     }},
+    {"--help", nullptr, "diese Hilfe zeigen und enden",
+     [](CommandLineOptions& options, const std::string&, std::string&) {
+         options.showHelp = true;
          return true;
      }},
 };
 
 const OptionRow* findRow(const std::string& name)
 {
+    if (name == "-h")
+        return findRow("--help");
     for (const OptionRow& row : optionRows)
         if (name == row.name)
             return &row;
@@ -132,18 +143,22 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
             error = "Unbekannte Option \"" + name + "\".";
             return false;
         }
-        if (row->takesValue && !hasValue) {
+        const bool takesValue = row->valueName != nullptr;
+        if (takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 error = "Nach " + name + " fehlt der Wert.";
                 return false;
             }
             value = argv[++i];
-        } else if (!row->takesValue && hasValue) {
+        } else if (!takesValue && hasValue) {
             error = "Die Option " + name + " nimmt keinen Wert.";
             return false;
         }
         if (!row->apply(options, value, error))
             return false;
+        // Help is asked for: what else the line says does not matter.
+        if (options.showHelp)
+            return true;
     }
     return checkCombination(options, error);
 }
@@ -151,5 +166,14 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 std::string commandLineUsage()
 {
     return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records] "
-           "[--strecke NAME] [--strecken] [--bestenliste URL] [--name NAME]";
+           "[--strecke NAME] [--strecken] [--bestenliste URL] [--name NAME] [--help]";
+}
+
+std::string commandLineHelp()
+{
+    std::vector<OptionHelp> rows;
+    for (const OptionRow& row : optionRows)
+        rows.push_back({row.name, row.valueName ? row.valueName : "", row.help});
+    return optionHelpText(commandLineUsage(), rows) +
+           "\nOhne Optionen beginnt das Rennen auf der ersten Strecke. Anleitung siehe doc/doku.pdf\n";
 }

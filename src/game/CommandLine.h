@@ -13,6 +13,7 @@ struct CommandLineOptions {
     bool noRecords = false;  // --no-records: neither read nor write the record file
     std::string trackName;   // --strecke: the track to drive, by its name or file; empty: the first track
     bool listTracks = false; // --strecken: print the tracks and end
+    bool showHelp = false;   // --help or -h: print the options and end
     std::string leaderboardUrl;  // --bestenliste: the leaderboard's address; empty: KRIECHRENNEN_BESTENLISTE or none
     std::string playerName;      // --name: the name records are sent under, kept in the player file
     std::string scenePath = "Scene/track1.scene";  // the level played, from --strecke
@@ -24,3 +25,6 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 
 // The synopsis printed after a mistake.
 std::string commandLineUsage();
+
+// What --help prints: the synopsis and every option with one line on it.
+std::string commandLineHelp();

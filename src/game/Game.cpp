@@ -139,6 +139,20 @@ void cursorPosition(int& x, int& y)
 
 }  // namespace
 
+namespace {
+
+// The player learns where the race is: the track's name, for a few seconds,
+// at the start and after every switch.
+constexpr double trackNameSeconds = 3.0;
+
+void announceTrack(const World& world)
+{
+    if (!world.facts.name.empty())
+        showMessage(world.facts.name, trackNameSeconds);
+}
+
+}  // namespace
+
 bool initGame() { return initGame(CommandLineOptions{}); }
 
 bool initGame(const CommandLineOptions& options, const std::optional<LinkSettings>& leaderboard)
@@ -174,6 +188,7 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
     gWorld = new World(scenePath, aspect);
     useRecordFiles = !options.noRecords;
     startRecords(*gWorld, scenePath, useRecordFiles);
+    announceTrack(*gWorld);
     leaderboardSettings = leaderboard;
     if (leaderboardSettings)
         startLeaderboard(*gWorld, *leaderboardSettings);
@@ -285,6 +300,7 @@ bool switchTrack(const std::string& scenePath)
         gRunning = false;
         return false;
     }
+    announceTrack(*gWorld);
     if (leaderboardSettings)
         startLeaderboard(*gWorld, *leaderboardSettings);
     fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);

@@ -107,7 +107,19 @@ void toggleGhost(World& world)
     RecordsInPlay& records = world.records;
     if (!records.active)
         return;
+    // No record and no lap of this run yet: nothing to switch on.
+    if (!records.ghostLap && !records.worldRecord) {
+        showMessage("Kein Geist", ghostMessageSeconds);
+        return;
+    }
     records.ghostChosen = true;
+    if (!records.ghostLap) {
+        // Only the world record's ghost: on and off.
+        records.ghostOn = !(records.ghostOn && records.ghostIsWorld);
+        records.ghostIsWorld = records.ghostOn;
+        showMessage(records.ghostOn ? "Geist: Welt" : "Geist OFF", ghostMessageSeconds);
+        return;
+    }
     if (!records.worldRecord) {
         records.ghostOn = !records.ghostOn;
         records.ghostIsWorld = false;

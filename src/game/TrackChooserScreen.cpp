@@ -47,6 +47,9 @@ std::vector<Text*> hudTextsOf(World& world)
         texts.push_back(&world.text(k));
     if (world.records.recordText)
         texts.push_back(world.records.recordText.get());
+    // The world record's text too: it would run across the chooser's rows.
+    if (world.records.worldText)
+        texts.push_back(world.records.worldText.get());
     return texts;
 }
 

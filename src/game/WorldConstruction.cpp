@@ -121,9 +121,6 @@ void findNamedObjects(World& world)
         for (const NamedObject& object : namedObjects)
             if (name == object.name)
                 world.*object.index = i;
-        // Every track's road is drawn in the road's material, whatever its name.
-        if (world.drawables[i]->materialName == "track")
-            world.trackIndex = i;
     }
 }
 
@@ -213,8 +210,11 @@ void buildPhysics(World& world, std::optional<TrackLine> centreLine)
         names.push_back(world.drawable(i).getName());
     for (int32_t i = 0; i < world.drawableCount - world.textCount; ++i) {
         const GraficObject& object = world.drawable(i);
-        level.addObject(object.name, object.position, object.rotation, object.size, object.modelMatrix,
-                        object.vertices, object.faces, collidesInRace(names, size_t(i)));
+        const bool collides = collidesInRace(names, size_t(i));
+        level.addObject(object.mesh(), object.position, object.rotation, object.size, object.modelMatrix,
+                        object.vertices, object.faces, collides);
+        if (collides)
+            std::cout << "Adding " << object.getName() << " to Bullet" << std::endl;
     }
     level.setStart(world.drawable(world.playerIndex).position);
     level.setCentreLine(std::move(centreLine));

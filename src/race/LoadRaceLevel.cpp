@@ -41,7 +41,7 @@ RaceLevelBuilder readLevel(const std::string& scenePath)
     std::vector<ObjFace> faces;
     for (size_t i = 0; i < objects.size(); ++i) {
         const SceneObject& object = objects[i];
-        const std::string meshPath = "Objects/" + object.name + ".obj";
+        const std::string meshPath = "Objects/" + object.mesh + ".obj";
         naming(meshPath, [&] {
             ObjFile mesh(meshPath, true);
             vertices.assign(size_t(mesh.vertexCount), Vec3(0.0f));
@@ -51,7 +51,7 @@ RaceLevelBuilder readLevel(const std::string& scenePath)
             mesh.read(vertices, normals, uvs, faces);
             return 0;
         });
-        builder.addObject(object.name, object.position, object.rotation, object.size,
+        builder.addObject(object.mesh, object.position, object.rotation, object.size,
                           placementMatrix(object.position, object.rotation, object.size), vertices, faces,
                           collidesInRace(names, i));
     }

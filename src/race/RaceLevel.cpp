@@ -25,11 +25,11 @@ RaceLevelBuilder::RaceLevelBuilder(const std::string& scenePath, const LevelFact
     print.add(rulesVersion);
 }
 
-void RaceLevelBuilder::addObject(const std::string& name, const Vec3& position, const Vec3& rotation,
+void RaceLevelBuilder::addObject(const std::string& mesh, const Vec3& position, const Vec3& rotation,
                                  const Vec3& size, const Mat4& model, const std::vector<Vec3>& vertices,
                                  const std::vector<ObjFace>& faces, bool collides)
 {
-    print.addBytes(name.data(), name.size());
+    print.addBytes(mesh.data(), mesh.size());
     print.add(position);
     print.add(rotation);
     print.add(size);

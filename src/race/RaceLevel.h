@@ -43,8 +43,10 @@ public:
     RaceLevelBuilder(const std::string& scenePath, const LevelFacts& facts);
 
     // Every scene object in order: the fingerprint covers them all; only the
-    // ones that collide become physics triangles.
-    void addObject(const std::string& name, const Vec3& position, const Vec3& rotation, const Vec3& size,
+    // ones that collide become physics triangles. mesh is the object's mesh
+    // name: the fingerprint takes the mesh, not what the scene calls it, so
+    // the same objects under new names race the same and keep their records.
+    void addObject(const std::string& mesh, const Vec3& position, const Vec3& rotation, const Vec3& size,
                    const Mat4& model, const std::vector<Vec3>& vertices, const std::vector<ObjFace>& faces,
                    bool collides);
     void setStart(const Vec3& start) { level.start = start; }

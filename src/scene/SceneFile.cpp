@@ -75,6 +75,10 @@ std::vector<SceneObject> SceneFile::readObjects()
         // Not emptied: an entry without a name line is named after its material.
         readString(prefix + "n", word);
         object.name = word;
+        // Lines starting with f are no object's lines, so the counts stay as they are.
+        std::string mesh = object.name;
+        readString("f" + std::to_string(i) + "n", mesh);
+        object.mesh = mesh;
         object.position = Vec3(readVector(prefix + "t", 3));
         object.rotation = Vec3(readVector(prefix + "r", 3));
         object.size = Vec3(readVector(prefix + "s", 3));

@@ -10,8 +10,12 @@ struct Camera;
 
 // One object line group of the level file, before anything is made of it.
 struct SceneObject {
-    std::string name;          // the mesh is Objects/<name>.obj
+    std::string name;
     std::string materialName;  // also decides the kind of drawable
+    // Its mesh is Objects/<mesh>.obj: the name, unless the level gives the
+    // object another mesh ("f<i>n WORD"), as every track does for its road,
+    // which is always called "track".
+    std::string mesh;
     Vec3 position{0.0f};
     Vec3 rotation{0.0f};  // degrees
     Vec3 size{0.0f};

@@ -7,6 +7,7 @@
 #include <vector>
 #include "base/ConsoleEncoding.h"
 #include "base/StartBanner.h"
+#include "replay/TrackOfRun.h"
 #include "replay/VerifyRun.h"
 #include "scene/TrackList.h"
 
@@ -18,7 +19,7 @@ const char* const usage =
 const char* const help[] = {
     usage,
     "Pr\xfc" "ft Aufzeichnungen (.krr) und Rekorddateien, indem es die Fahrt noch einmal fährt.",
-    "  --strecke NAME  die Strecke, auf der gefahren wurde (sonst Scene/track1.scene)",
+    "  --strecke NAME  die Strecke, auf der gefahren wurde (sonst die der Datei)",
     "  --no-records    keine Rekorddateien schreiben",
     "  --zustand N     alle N Ticks den Zustand des Rennens als Prüfsumme zeigen",
     "  --help          diese Hilfe",
@@ -27,6 +28,7 @@ const char* const help[] = {
 
 struct VerifierOptions {
     std::string scenePath = "Scene/track1.scene";
+    bool trackNamed = false;  // --strecke: every file must be of that track
     bool useRecordFiles = true;
     int hashEvery = 0;
     std::vector<std::string> files;
@@ -57,6 +59,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, VerifierOptions& 
             if (!track)
                 return "Unbekannte Strecke \"" + value + "\"; kriechrennen --strecken nennt alle.";
             options.scenePath = track->scenePath;
+            options.trackNamed = true;
         } else if (arg.rfind("--", 0) == 0) {
             return "Unbekannte Option \"" + arg + "\".";
         } else {
@@ -86,8 +89,16 @@ int main(int argc, char** argv)
     }
     int exitCode = 0;
     for (const std::string& file : options.files) {
+        // Each file on its own track, as the game's --verify plays it.
+        std::string scenePath = options.scenePath;
+        std::string message;
+        if (!chooseTrackOfRun(file, options.trackNamed, scenePath, std::cout, message)) {
+            std::cerr << message << std::endl;
+            exitCode = exitCode == 0 ? 1 : exitCode;
+            continue;
+        }
         bool started = false;
-        const int code = verifyRun({file, options.scenePath, options.useRecordFiles, options.hashEvery}, std::cout,
+        const int code = verifyRun({file, scenePath, options.useRecordFiles, options.hashEvery}, std::cout,
                                    std::cerr, [&started] {
                                        printStartBanner(std::cout);
                                        started = true;

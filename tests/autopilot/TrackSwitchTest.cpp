@@ -2,6 +2,7 @@
 // new track's and nothing of the old one, and a switch back is the same as a
 // fresh start on that track.
 #include <gtest/gtest.h>
+#include <GLFW/glfw3.h>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "game/Tick.h"
 #include "game/TrackChooser.h"
 #include "game/TrackChooserRows.h"
+#include "game/TrackChooserScreen.h"
 #include "game/TrackSwitch.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"
@@ -223,6 +225,35 @@ TEST_F(TrackSwitch, ChooserRowsHoldEachTracksRecordAndTheWorldRecordsTheLeaderbo
             }
         }
     }
+}
+
+// Open, the chooser is the only text on screen: the race's texts, the record
+// and the world record ("Welt") are hidden, and closed, they are back.
+TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
+{
+    std::unique_ptr<World> w = switched(nullptr, track1);
+    CaptureStreams quiet;
+    w->records.worldText = std::make_unique<Text>(-1.2f, 0.2f, "welt", "Welt: 00:40:00 Bert");
+    w->records.worldText->finish(*w, w->programs[World::HudProgram].get());
+    showHudText(*w, TimeText, "Zeit: 00:12:34");
+    allowTrackChooser(true);
+    const auto raceTexts = [&] {
+        std::vector<std::string> texts;
+        for (int k = 0; k < w->textCount; ++k)
+            texts.push_back(w->text(k).text);
+        texts.push_back(w->records.recordText->text);
+        texts.push_back(w->records.worldText->text);
+        return texts;
+    };
+    const std::vector<std::string> before = raceTexts();
+    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    ASSERT_TRUE(trackChooserOpen());
+    for (const std::string& text : raceTexts())
+        EXPECT_EQ(text, "");
+    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    EXPECT_FALSE(trackChooserOpen());
+    EXPECT_EQ(raceTexts(), before);
+    forgetTrackChooser();
 }
 
 // The chooser's lines at their widest keep clear of the gauges, which stay on

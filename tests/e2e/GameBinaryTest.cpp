@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include "e2e/CloseWindow.h"
 #include "e2e/GameProcess.h"
 #include "support/FixtureLevel.h"
@@ -15,6 +17,12 @@ namespace fs = std::filesystem;
 const char* const startUpLines =
     "Init done.\n\nKriechrennen\n------------\nAnleitung siehe doc/doku.pdf\n\nLos gehts ...\n\n";
 const char* const lastLine = "Spiel beendet!\n";
+// Track 1's physics mesh, announced in scene order: no trees, no snail, sky or HUD.
+const char* const physicsLines =
+    "Adding track to Bullet\nAdding randstein to Bullet\nAdding ziellinie to Bullet\n"
+    "Adding wiese to Bullet\nAdding strand to Bullet\nAdding meer to Bullet\n"
+    "Adding leitplanke to Bullet\nAdding zielbogen to Bullet\nAdding felsen to Bullet\n"
+    "Adding kollision to Bullet\n";
 
 // The game renders a few frames per second here; start-up takes a few seconds.
 const double startUpSeconds = 90.0;
@@ -49,6 +57,8 @@ constexpr double pictureSeconds = 60.0;
 // of play at the frame rate here), and frames between the control pair.
 constexpr long settleFrames = 20;
 constexpr long controlFrames = 10;
+// The track's name at the start shows this long (three seconds), with a margin.
+constexpr double trackNameSeconds = 4.0;
 // Where the centred status message appears: masked so that only the option's
 // own effect counts.
 const PixelRect messageBand{0, 324, 1024, 444};
@@ -66,6 +76,8 @@ protected:
         ASSERT_TRUE(session.waitForPicture(startUpSeconds, [](const Screenshot& shot, const Screenshot&) { return drawn(shot); },
                                            first))
             << "the game never drew: " << session.savePng(first, "undrawn");
+        // The track's name stands in the middle for the first three seconds.
+        std::this_thread::sleep_for(std::chrono::duration<double>(trackNameSeconds));
         // The snail drops onto the road and its suspension settles first; a
         // picture counts as settled when it stays the same for a run of frames.
         Screenshot candidate;
@@ -148,6 +160,8 @@ TEST(GameBinaryTest, QuitsWithItsLastLineOnEscapeQAndTheCloseButton)
         EXPECT_EQ(session.game.wait(quitSeconds), 0);
         const std::string out = session.out();
         EXPECT_NE(out.find(startUpLines), std::string::npos) << out;
+        EXPECT_NE(out.find(physicsLines), std::string::npos) << out;
+        EXPECT_LT(out.find(physicsLines), out.find(startUpLines));
         EXPECT_TRUE(endsWith(out, lastLine)) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
     }
 }
@@ -279,6 +293,13 @@ TEST(GameBinaryTest, BrokenLevelPrintsItsMessageAndExitsWithOne)
     } cases[] = {
         {"missing object", [](Level& l) { l.objects.erase(l.objects.begin() + l.indexOf("track")); }, nullptr,
          "Track Object nicht gefunden"},
+        {"road renamed",
+         [](Level& l) {
+             Level::Object& road = l.objects[size_t(l.indexOf("track"))];
+             road.name = "strasse";
+             road.material = "track";
+         },
+         nullptr, "Track Object nicht gefunden"},
         {"missing light", [](Level& l) { l.lights.pop_back(); }, nullptr, "Lamp1 Licht nicht gefunden"},
         {"broken material", nullptr,
          [](const TempDir& d) { d.write("Materials/plain.material", Level::crlf({"pa 1 2 3"})); },

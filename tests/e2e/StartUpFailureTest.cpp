@@ -36,4 +36,55 @@ TEST(StartUpFailure, WithoutAUsableDisplayTheWindowCannotBeOpened)
     }
 }
 
+// What the binary answers before it opens a window: the lines, the exit
+// code, and nothing else.
+TEST(StartUpAnswers, HelpMissingDataNoTracksAndARunOfAnotherTrack)
+{
+    namespace fs = std::filesystem;
+    const fs::path game = sourceFolder();
+    const fs::path replays = game / "tests/data/replays";
+    TempDir empty, dataWithoutTracks;
+    fs::create_directories(dataWithoutTracks.path / "Scene");
+    fs::create_directories(dataWithoutTracks.path / "Shader");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        fs::path workDir;
+        int exitCode;
+        const char* out;  // a part of standard output; "" for none at all
+        const char* err;  // a part of standard error; "" for none at all
+    } cases[] = {
+        {"--help", {"--help"}, empty.path, 0, "\n  --strecken  ", ""},
+        {"-h beside a mistake", {"--fps", "3", "-h"}, empty.path, 0, "Aufruf: kriechrennen", ""},
+        {"no data here", {}, empty.path, 1, "", "fehlen in "},
+        {"--strecken without data", {"--strecken"}, empty.path, 1, "", "./play.sh"},
+        {"--strecken without tracks", {"--strecken"}, dataWithoutTracks.path, 1, "", "Keine Strecken in "},
+        {"a run of track 2 on track 1", {"--strecke", "track1", "--verify", (replays / "track2.krr").string()}, game,
+         1, "", "gefahren; --strecke track2 w\xe4hlt diese Strecke."},
+        {"a run of track 2 without --strecke", {"--verify", (replays / "track2.krr").string()}, game, 0,
+         "wurde auf Passstrasse (track2) gefahren.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir logs;
+        std::vector<std::string> argv = {gameProgram()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ChildProcess process(argv, c.workDir, ":4093", logs.path / "stdout", logs.path / "stderr");
+        EXPECT_EQ(process.wait(120.0), c.exitCode);
+        const std::string out = readFile(logs.path / "stdout"), err = readFile(logs.path / "stderr");
+        if (*c.out) {
+            EXPECT_NE(out.find(c.out), std::string::npos) << out;
+        }
+        if (!*c.err) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+        }
+        if (c.exitCode != 0) {
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include <vector>
 #include "game/CommandLine.h"
 #include "game/FramePacer.h"
+#include "base/OptionHelp.h"
+#include <sstream>
 
 namespace {
 
@@ -58,6 +60,61 @@ TEST(CommandLine, ReadsOptionsAndNamesEveryMistake)
         EXPECT_EQ(options.replayPath, c.replay);
         EXPECT_EQ(options.verifyPath, c.verify);
     }
+}
+
+// --help (or -h) wins over whatever else the line says, a mistake before it aside.
+TEST(CommandLine, HelpIsAskedForAnywhereOnTheLine)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool help;
+    } cases[] = {
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--fps", "30", "--help", "--record", "a", "--replay", "b"}, true},
+        {{"--fps", "30"}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"kriechrennen"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLineOptions options;
+        std::string error;
+        EXPECT_TRUE(parseCommandLine(int(argv.size()), argv.data(), options, error)) << error;
+        EXPECT_EQ(options.showHelp, c.help) << c.args.size();
+    }
+    CommandLineOptions options;
+    std::string error;
+    const char* wrongFirst[] = {"kriechrennen", "--help=1"};
+    EXPECT_FALSE(parseCommandLine(2, wrongFirst, options, error));
+}
+
+// Every option the game takes has its one line, and the texts stand in one column.
+TEST(CommandLine, HelpNamesEveryOptionOnALineOfItsOwn)
+{
+    const std::string help = commandLineHelp();
+    EXPECT_EQ(help.rfind(commandLineUsage() + "\n\n", 0), 0u) << help;
+    size_t column = std::string::npos;
+    for (const char* option : {"--fps N", "--record DATEI", "--replay DATEI", "--verify DATEI", "--strecke NAME",
+                               "--strecken", "--bestenliste URL", "--name NAME", "--no-records", "--help"}) {
+        SCOPED_TRACE(option);
+        const size_t at = help.find("\n  " + std::string(option) + "  ");
+        ASSERT_NE(at, std::string::npos) << help;
+        const size_t lineEnd = help.find('\n', at + 1);
+        const std::string line = help.substr(at + 1, lineEnd - at - 1);
+        const size_t text = line.find_first_not_of(' ', 2 + std::string(option).size());
+        ASSERT_NE(text, std::string::npos) << "no text: " << line;
+        if (column == std::string::npos)
+            column = text;
+        EXPECT_EQ(text, column) << line;
+    }
+}
+
+TEST(OptionHelp, LinesUpTheTextsAfterTheWidestOption)
+{
+    EXPECT_EQ(optionHelpText("Aufruf: x [--a N] [--lang]", {{"--a", "N", "eins"}, {"--lang", "", "zwei"}}),
+              "Aufruf: x [--a N] [--lang]\n\n"
+              "  --a N   eins\n"
+              "  --lang  zwei\n");
 }
 
 TEST(FramePacer, SleepsTheRestOfEachPeriodAndNeverCatchesUpInABurst)

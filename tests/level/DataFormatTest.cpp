@@ -110,16 +110,23 @@ std::set<std::string> filesOfTrack(const std::string& stem)
     std::set<std::string> files = {"Scene/" + stem + ".scene", "Scene/" + stem + ".centre",
                                    "Scene/" + stem + ".strecke", "Objects/char.obj", "Materials/char.material"};
     std::set<std::string> materials = {"char"};
+    // An object's mesh is its name's, unless an f line names another.
+    std::map<std::string, std::string> meshes;
     for (const std::string& line : lines(readBytes(sourceDir() / "Scene" / (stem + ".scene")))) {
         const size_t space = line.find(' ');
-        if (line[0] != 'o' || space == std::string::npos || space < 2)
+        if ((line[0] != 'o' && line[0] != 'f') || space == std::string::npos || space < 2)
             continue;
         const std::string value = line.substr(space + 1, line.size() - space - 2);  // without the CR
-        if (line[space - 1] == 'n')
-            files.insert("Objects/" + value + ".obj");
+        const std::string object = line.substr(1, space - 2);
+        if (line[0] == 'f')
+            meshes[object] = value;
+        else if (line[space - 1] == 'n')
+            meshes.emplace(object, value);
         else if (line[space - 1] == 'm')
             materials.insert(value);
     }
+    for (const auto& [object, mesh] : meshes)
+        files.insert("Objects/" + mesh + ".obj");
     for (const std::string& material : materials) {
         files.insert("Materials/" + material + ".material");
         for (const std::string& line : lines(readBytes(sourceDir() / "Materials" / (material + ".material"))))

@@ -36,7 +36,7 @@ struct LoadedLevel {
         readSceneDrawables(scene, camera, lights.data(), objects, ambient);
         for (auto& object : objects) {
             MaterialFile("Materials/" + object->materialName + ".material").read(object->material);
-            ObjFile mesh("Objects/" + object->name + ".obj");
+            ObjFile mesh("Objects/" + object->mesh() + ".obj");
             object->vertices.resize(mesh.vertexCount);
             object->normals.resize(mesh.normalCount);
             object->uvs.resize(mesh.uvCount);

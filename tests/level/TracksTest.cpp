@@ -222,22 +222,25 @@ TEST(Tracks, TheSunsFrustumTakesInEveryIsland)
     }
 }
 
-TEST(Tracks, OwnObjectsAreNamedApartSharedOnesAlike)
+TEST(Tracks, OwnMeshesAreApartSharedOnesAlikeAndTheRoadIsTrack)
 {
-    // Meshes are read by object name: a track's road, land, rails, scenery
-    // and walls must not load another track's; the snail, the HUD, the sky
-    // and the sea are one file for all.
+    // A track's road, land, rails, scenery and walls must not load another
+    // track's mesh; the snail, the HUD, the sky and the sea are one file for
+    // all. The road is found by its name, so on every track it is "track".
     const std::set<std::string> shared = {"schnecke", "hud", "skybox", "meer"};
     std::map<std::string, std::string> ownedBy;
     for (const std::string& stem : trackStems()) {
         const LoadedLevel level("Scene/" + stem + ".scene");
         int roads = 0;
         for (const auto& object : level.objects) {
-            roads += object->materialName == "track";
+            if (object->materialName == "track") {
+                ++roads;
+                EXPECT_EQ(object->name, "track") << stem;
+            }
             if (shared.count(object->materialName))
                 continue;
-            auto [owner, fresh] = ownedBy.emplace(object->name, stem);
-            EXPECT_TRUE(fresh) << stem << " and " << owner->second << " both name " << object->name;
+            auto [owner, fresh] = ownedBy.emplace(object->mesh(), stem);
+            EXPECT_TRUE(fresh) << stem << " and " << owner->second << " both load " << object->mesh();
         }
         EXPECT_EQ(roads, 1) << stem << ": one road";
     }

@@ -239,3 +239,16 @@ TEST_F(GhostRace, GhostNeverTouchesThePlayer)
 }
 
 }  // namespace
+
+// Before any record and any lap there is no ghost to show: G says so and
+// switches nothing on.
+TEST_F(GhostRace, GWithoutAnyLapSaysThereIsNoGhost)
+{
+    buildWorld(true);
+    ASSERT_FALSE(world->records.ghostLap);
+    for (int press = 0; press < 2; ++press) {
+        onKey('G', GLFW_PRESS);
+        EXPECT_EQ(world->message, "Kein Geist");
+        EXPECT_FALSE(world->records.ghostOn);
+    }
+}

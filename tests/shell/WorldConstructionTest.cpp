@@ -2,6 +2,7 @@
 #include "race/RaceLevel.h"
 #include <cfloat>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
@@ -89,6 +90,13 @@ TEST_F(WorldConstructionTest, MissingRequiredItemGivesItsMessageBeforeAnyFileIsL
         {"lamp1", [](FixtureLevel& l) { W::removeLight(l, "lamp1"); }, "Lamp1 Licht nicht gefunden"},
         {"no lights at all", [](FixtureLevel& l) { l.lights.clear(); }, "Sun Licht nicht gefunden"},
         {"track", [](FixtureLevel& l) { W::removeObject(l, "track"); }, "Track Object nicht gefunden"},
+        {"road renamed, still in the road's material",
+         [](FixtureLevel& l) {
+             FixtureLevel::Object& road = l.objects[size_t(l.indexOf("track"))];
+             road.name = "strasse";
+             road.material = "track";
+         },
+         "Track Object nicht gefunden"},
         {"player and track",
          [](FixtureLevel& l) {
              W::removeObject(l, "player");
@@ -132,6 +140,45 @@ TEST_F(WorldConstructionTest, FindsObjectsByExactNameAndTheLaterDuplicateWins)
     EXPECT_EQ(world->sunIndex, 0);
     EXPECT_EQ(world->sunLight, &world->lights[0]);
     EXPECT_EQ(world->lampIndex, 1);
+}
+
+// The physics mesh announces every object it takes, in scene order: not the
+// named snail, sky and HUD pieces (an earlier object of such a name is no
+// longer the named one and is taken), and no tree ("baum" anywhere, lower case).
+TEST_F(WorldConstructionTest, AnnouncesEachObjectAddedToThePhysicsInSceneOrder)
+{
+    FixtureLevel level;
+    level.objects = {
+        {"player", "plain"},         {"skybox", "skybox"},       {"track", "plain"},
+        {"wiesenbaum_2", "plain"},   {"Baumstumpf", "plain"},    {"baum", "plain"},
+        {"player", "plain", "0 0 1"}, {"hud_back", "hud"},       {"hud_skala", "hud"},
+        {"hud_turbo", "hud"},        {"hud_zeiger", "hud"},      {"felsen", "plain"},
+    };
+    auto world = build(level);
+    ASSERT_NE(world, nullptr) << console;
+    std::string announced;
+    std::istringstream lines(console);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Adding ", 0) == 0)
+            announced += line + "\n";
+    EXPECT_EQ(announced,
+              "Adding player to Bullet\nAdding track to Bullet\nAdding Baumstumpf to Bullet\n"
+              "Adding felsen to Bullet\n");
+    // After every object is finished, as the physics is built last.
+    EXPECT_GT(console.find("Adding player to Bullet"), console.rfind("Finishing Object: "));
+}
+
+// A level may give an object a mesh of another name: every track calls its
+// road "track" and draws its own.
+TEST_F(WorldConstructionTest, TheRoadCalledTrackDrawsTheMeshItsLevelNames)
+{
+    FixtureLevel level;
+    level.objects[size_t(level.indexOf("track"))].mesh = "track_fixture";
+    auto world = build(level);
+    ASSERT_NE(world, nullptr) << console;
+    ASSERT_EQ(world->trackIndex, level.indexOf("track"));
+    EXPECT_EQ(world->drawable(world->trackIndex).faceCount, 2);  // the floor, not another triangle
+    EXPECT_NE(console.find("Adding track to Bullet"), std::string::npos) << console;
 }
 
 TEST_F(WorldConstructionTest, EachDrawableIsFinishedWithItsProgram)

@@ -16,6 +16,8 @@ struct FixtureLevel {
         std::string position = "0 0 0";
         std::string rotation = "0 0 0";   // degrees about x, y, z
         std::string size = "1 1 1";
+        std::string mesh = "";  // Objects/<mesh>.obj when not the name's
+        const std::string& meshFile() const { return mesh.empty() ? name : mesh; }
     };
     struct LightEntry {
         std::string name;
@@ -61,6 +63,8 @@ struct FixtureLevel {
                                        key + "t " + objects[i].position, key + "r " + objects[i].rotation,
                                        key + "s " + objects[i].size,
                                        key + "qr 1 0 0 0"});
+            if (!objects[i].mesh.empty())
+                lines.push_back("f" + std::to_string(i + 1) + "n " + objects[i].mesh);
         }
         return crlf(lines);
     }
@@ -137,7 +141,8 @@ struct FixtureLevel {
             dir.write(std::string("Materials/") + name + ".material", material("white.tga"));
         dir.write("Objects/char.obj", triangleObj());
         for (const Object& object : objects)
-            dir.write("Objects/" + object.name + ".obj", object.name == "track" ? floorObj(floorCells) : triangleObj());
+            dir.write("Objects/" + object.meshFile() + ".obj",
+                      object.name == "track" ? floorObj(floorCells) : triangleObj());
     }
 
     // Index of the first object with that name, -1 when there is none.

@@ -42,6 +42,10 @@ struct SceneObject {
     std::string name, material;
     Mesh mesh;
     V3 position{0.0};
+    // The mesh's file, Objects/<file>.obj, when it is not the object's name:
+    // the road is "track" on every track, and each has its own.
+    std::string file;
+    const std::string& meshFile() const { return file.empty() ? name : file; }
 };
 
 struct LightDef {
@@ -94,6 +98,8 @@ TextFile sceneFile(const std::string& title, const std::vector<SceneObject>& obj
         std::string k = "o" + std::to_string(i + 1);
         f.line(k + "m " + o.material);
         f.line(k + "n " + o.name);
+        if (o.meshFile() != o.name)
+            f.line("f" + std::to_string(i + 1) + "n " + o.meshFile());
         f.line(k + "t " + nums({o.position.x, o.position.y, o.position.z}));
         // Meshes are modelled in place: no rotation, unit scale.
         f.line(k + "r " + nums({0, 0, 0}));
@@ -331,7 +337,7 @@ void writeTrack(OutputFiles& files, const TrackDesign& design, const Track& trac
 
     const std::vector<RailSegment> rails = railSegments(track, island);
     std::vector<SceneObject> objects = {
-        {"track" + own, "track", track.roadMesh()},
+        {"track", "track", track.roadMesh(), V3(0.0), "track" + own},
         {"randstein" + own, "randstein", track.kerbMesh()},
         {"ziellinie" + own, "ziellinie", finishLine(finish)},
         {"wiese" + own, "wiese", island.grassMesh()},
@@ -370,7 +376,7 @@ void writeTrack(OutputFiles& files, const TrackDesign& design, const Track& trac
 
     size_t triangles = 0;
     for (const SceneObject& o : objects) {
-        files.write("Objects/" + o.name + ".obj", o.mesh.objText(o.name + ", written by tools/levelgen"));
+        files.write("Objects/" + o.meshFile() + ".obj", o.mesh.objText(o.meshFile() + ", written by tools/levelgen"));
         triangles += o.mesh.triangleCount();
         std::cout << o.name << ": " << o.mesh.triangleCount() << " triangles\n";
     }
