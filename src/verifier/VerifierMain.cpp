@@ -18,12 +18,12 @@ const char* const usage =
 
 const char* const help[] = {
     usage,
-    "Pr\xfc" "ft Aufzeichnungen (.krr) und Rekorddateien, indem es die Fahrt noch einmal fährt.",
+    "Pr\xfc" "ft Aufzeichnungen (.krr) und Rekorddateien, indem es die Fahrt noch einmal f\xe4hrt.",
     "  --strecke NAME  die Strecke, auf der gefahren wurde (sonst die der Datei)",
     "  --no-records    keine Rekorddateien schreiben",
-    "  --zustand N     alle N Ticks den Zustand des Rennens als Prüfsumme zeigen",
+    "  --zustand N     alle N Ticks den Zustand des Rennens als Pr\xfc" "fsumme zeigen",
     "  --help          diese Hilfe",
-    "Ende 0: alle Dateien halten; 1: eine Datei hält nicht oder ist unlesbar.",
+    "Ende 0: alle Dateien halten; 1: eine Datei h\xe4lt nicht oder ist unlesbar.",
 };
 
 struct VerifierOptions {
@@ -67,7 +67,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, VerifierOptions& 
         }
     }
     if (options.files.empty() && !wantsHelp)
-        return "Keine Datei zum Prüfen genannt.";
+        return "Keine Datei zum Pr\xfc" "fen genannt.";
     return std::nullopt;
 }
 
