@@ -236,3 +236,44 @@ TEST(HudLayout, TextsKeepTheirPlaceUnlessTheyWouldRunOffTheRightEdge)
 }
 
 }  // namespace
+
+namespace {
+
+// The six texts of the world as the game has always made them: name, first
+// string, place and size, and where each keeps its distance on a wider window.
+// The layout of the newer texts is built around these.
+TEST(HudLayout, TheWorldsSixTextsKeepTheirNamesStringsPlacesAndSize)
+{
+    const struct {
+        HudTextIndex index;
+        const char* name;
+        const char* initial;
+        Vec2 place;
+        ScreenAnchor anchor;
+    } cases[] = {
+        {TimeText, "text1", "Zeit: 00:00:00", {0.1f, 0.9f}, ScreenAnchor::TopRight},
+        {LapText, "text2", "Runde: 0", {0.6f, 0.6f}, ScreenAnchor::TopRight},
+        {BestLapText, "text3", "Bestzeit: --:--:--", {-0.23f, 0.75f}, ScreenAnchor::TopRight},
+        {FpsText, "text4:", "", {-1.2f, 0.9f}, ScreenAnchor::TopLeft},
+        {MessageText, "text5:", "", {0.0f, 0.0f}, ScreenAnchor::Centre},
+        {ObjectCountText, "text6:", "", {-1.2f, 0.9f}, ScreenAnchor::TopLeft},
+    };
+    ASSERT_EQ(std::size(cases), size_t(hudTextCount));
+    for (const auto& c : cases) {
+        const HudTextEntry& entry = hudTexts[c.index];
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(entry.name, c.name);
+        EXPECT_STREQ(entry.initial, c.initial);
+        EXPECT_FLOAT_EQ(entry.x, c.place.x);
+        EXPECT_FLOAT_EQ(entry.y, c.place.y);
+        EXPECT_EQ(entry.anchor, c.anchor);
+    }
+    // Written by the renderer, the object count moves below the FPS text.
+    EXPECT_FLOAT_EQ(objectCountX, -1.2f);
+    EXPECT_FLOAT_EQ(objectCountY, 0.4f);
+    // Every one drawn at 0.6 of the "char" mesh, a glyph 0.14 wide before that.
+    EXPECT_FLOAT_EQ(Text::drawnSize, 0.6f);
+    EXPECT_FLOAT_EQ(Text::glyphAdvance, 0.14f);
+}
+
+}  // namespace
