@@ -228,13 +228,15 @@ TEST_F(TrackSwitch, ChooserRowsHoldEachTracksRecordAndTheWorldRecordsTheLeaderbo
 }
 
 // Open, the chooser is the only text on screen: the race's texts, the record
-// and the world record ("Welt") are hidden, and closed, they are back.
+// and the world record ("Welt" and its holder) are hidden, and closed, they are back.
 TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
 {
     std::unique_ptr<World> w = switched(nullptr, track1);
     CaptureStreams quiet;
-    w->records.worldText = std::make_unique<Text>(-1.2f, 0.2f, "welt", "Welt: 00:40:00 Bert");
-    w->records.worldText->finish(*w, w->programs[World::HudProgram].get());
+    w->records.worldText = makeHudText(*w, WorldText);
+    w->records.worldHolderText = makeHudText(*w, WorldHolderText);
+    showHudText(*w->records.worldText, WorldText, "Welt: 00:40:00");
+    showHudText(*w->records.worldHolderText, WorldHolderText, "von Bert");
     showHudText(*w, TimeText, "Zeit: 00:12:34");
     allowTrackChooser(true);
     const auto raceTexts = [&] {
@@ -243,6 +245,7 @@ TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
             texts.push_back(w->text(k).text);
         texts.push_back(w->records.recordText->text);
         texts.push_back(w->records.worldText->text);
+        texts.push_back(w->records.worldHolderText->text);
         return texts;
     };
     const std::vector<std::string> before = raceTexts();
@@ -267,8 +270,8 @@ TEST_F(TrackSwitch, TheChooserKeepsClearOfTheGauges)
         row.ownSeconds = 5999.99;
         row.worldBest = WorldBest{5999.99, "Zwanzig-Zeichen-Name"};
     }
-    const float advance = Text::glyphAdvance * Text::drawnSize;
-    const float halfHeight = 0.1444f * Text::drawnSize;
+    const float advance = chooserAdvance;
+    const float halfHeight = 0.1444f * chooserTextSize;
     for (int chosen = 0; chosen < int(rows.size()); ++chosen) {
         const std::vector<ChooserLine> lines = chooserLines(TrackChooser{rows, chosen});
         for (int32_t index : {w->scaleIndex, w->hudBackIndex, w->turboGaugeIndex, w->needleIndex}) {
