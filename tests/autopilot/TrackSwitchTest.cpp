@@ -292,3 +292,45 @@ TEST_F(TrackSwitch, TheChooserKeepsClearOfTheGauges)
 }
 
 }  // namespace
+
+namespace {
+
+// Open over a white picture: the whole picture dimmed, the panel dark and
+// bluish, the chosen row's bar yellow on it. Read back off the letters.
+TEST_F(TrackSwitch, TheChooserDimsThePictureAndDrawsOnAPanelWithTheChosenRowOnABar)
+{
+    std::unique_ptr<World> w = switched(nullptr, track1);
+    CaptureStreams quiet;
+    allowTrackChooser(true);
+    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    drawTrackChooser(*w);
+    const auto pixelAt = [](Vec2 hud) {
+        const int x = int((hud.x / designAspect + 1.0f) / 2.0f * 1024.0f);
+        const int y = int((hud.y + 1.0f) / 2.0f * 768.0f);
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return glm::ivec3(rgba[0], rgba[1], rgba[2]);
+    };
+    const float chosenY = hudTexts[ChooserRows].y;  // the track in play, the first row
+    const glm::ivec3 dimmed = pixelAt({-1.31f, 0.0f});
+    const glm::ivec3 panel = pixelAt({1.15f, chosenY - 2 * chooserRowStep});
+    const glm::ivec3 bar = pixelAt({1.15f, chosenY});
+    const auto rgb = [](glm::ivec3 c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    SCOPED_TRACE("dimmed " + rgb(dimmed) + ", panel " + rgb(panel) + ", bar " + rgb(bar));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(dimmed[c], int(255 * chooserDimmedPicture), 3) << "channel " << c;
+        EXPECT_LT(panel[c], dimmed[c] / 2) << "channel " << c;
+    }
+    EXPECT_GT(panel.b, panel.r);
+    EXPECT_GT(bar.r, panel.r + 40);
+    EXPECT_GT(bar.r, bar.b + 40);
+    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    forgetTrackChooser();
+}
+
+}  // namespace
