@@ -13,9 +13,8 @@ void makeWorldRecordDrawables(World& world)
     RecordsInPlay& records = world.records;
     records.worldGhost = std::make_unique<Ghost>(world.drawable(world.playerIndex), Ghost::worldTint);
     records.worldGhost->finish(world, world.programs[World::Phong].get());
-    const HudTextEntry& entry = hudTexts[WorldText];
-    records.worldText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
-    records.worldText->finish(world, world.programs[World::HudProgram].get());
+    records.worldText = makeHudText(world, WorldText);
+    records.worldHolderText = makeHudText(world, WorldHolderText);
 }
 
 void startLeaderboard(World& world, LinkSettings settings)

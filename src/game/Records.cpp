@@ -26,8 +26,7 @@ void showRecordTime(World& world)
     std::string text;
     if (records.store.enabled)
         text = "Rekord: " + (records.store.record ? formatTime(records.store.record->lapSeconds) : "--:--:--");
-    const Vec2 place = hudTextPlace(RecordText, text);
-    records.recordText->setText(place.x, place.y, text);
+    showHudText(*records.recordText, RecordText, text);
 }
 
 // The ghost G shows now, if any.
@@ -57,10 +56,7 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     RecordsInPlay& records = world.records;
     records.ghost = std::make_unique<Ghost>(world.drawable(world.playerIndex));
     records.ghost->finish(world, world.programs[World::Phong].get());
-    const HudTextEntry& entry = hudTexts[RecordText];
-    records.recordText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
-    records.recordText->screenAnchor = entry.anchor;
-    records.recordText->finish(world, world.programs[World::HudProgram].get());
+    records.recordText = makeHudText(world, RecordText);
     openRecords(records, scenePath, world.level->fingerprint, useRecordFiles);
     records.ghostOn = records.ghostLap.has_value();
     showRecordTime(world);
@@ -165,24 +161,23 @@ void drawRecordText(World& world)
         world.records.recordText->render();
     if (world.records.worldText)
         world.records.worldText->render();
+    if (world.records.worldHolderText)
+        world.records.worldHolderText->render();
 }
 
-std::string worldRecordText(double seconds, const std::string& holder)
+WorldRecordLines worldRecordLines(double seconds, const std::string& holder)
 {
-    std::string name = holder;
-    if (name.size() > longestShownHolder)
-        name = name.substr(0, longestShownHolder - 1) + ".";
-    return "Welt: " + formatTime(seconds) + " " + name;
+    return {fittedHudText(WorldText, "Welt: " + formatTime(seconds)), fittedHudText(WorldHolderText, "von " + holder)};
 }
 
 void showWorldRecord(World& world, WorldRecord record)
 {
     RecordsInPlay& records = world.records;
-    if (!records.worldText || !records.worldGhost)
+    if (!records.worldText || !records.worldHolderText || !records.worldGhost)
         return;
-    const std::string text = worldRecordText(record.lap.lapSeconds, record.holder);
-    const Vec2 place = hudTextPlace(WorldText, text);
-    records.worldText->setText(place.x, place.y, text);
+    const WorldRecordLines lines = worldRecordLines(record.lap.lapSeconds, record.holder);
+    showHudText(*records.worldText, WorldText, lines.time);
+    showHudText(*records.worldHolderText, WorldHolderText, lines.holder);
     records.worldRecord = std::move(record);
     // Someone to race at once, unless there is an own record or the player chose.
     if (!records.ghostChosen && !records.ghostLap) {

@@ -37,9 +37,13 @@ const LapRecord* comparedGhostLap(const World& world);
 // has not pressed G.
 void showWorldRecord(World& world, WorldRecord record);
 
-// "Welt: MM:SS:HH NAME", the name cut to longestShownHolder characters.
-constexpr size_t longestShownHolder = 15;
-std::string worldRecordText(double seconds, const std::string& holder);
+// The world record's two lines at the lower left: "Welt: MM:SS:HH" and
+// "von NAME", the name cut to what fits left of the gauges.
+struct WorldRecordLines {
+    std::string time;
+    std::string holder;
+};
+WorldRecordLines worldRecordLines(double seconds, const std::string& holder);
 
 // The ghost into the bound framebuffer (scene depth in place), and the text.
 void drawGhost(World& world);

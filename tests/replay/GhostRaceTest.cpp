@@ -166,7 +166,8 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
     best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
     best.holder = "J\xfcrgen";
     showWorldRecord(*world, best);
-    EXPECT_EQ(world->records.worldText->text, "Welt: 00:30:00 J\xfcrgen");
+    EXPECT_EQ(world->records.worldText->text, "Welt: 00:30:00");
+    EXPECT_EQ(world->records.worldHolderText->text, "von J\xfcrgen");
 
     TickReport atGate;
     atGate.gate = PassedGate{1, 1, 6.0};
