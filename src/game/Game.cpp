@@ -4,6 +4,7 @@
 #include <iostream>
 #include <malloc.h>
 #include "audio/Audio.h"
+#include "base/LoadError.h"
 #include "game/WorldSound.h"
 #include "game/CommandLine.h"
 #include "input/Input.h"
@@ -290,11 +291,9 @@ bool switchTrack(const std::string& scenePath)
     std::unique_ptr<World> old(gWorld);
     gWorld = nullptr;  // callbacks between here and the new world see none
     try {
-        gWorld = switchedWorld(std::move(old), scenePath, useRecordFiles).release();
-    } catch (const char* message) {
-        std::cerr << message << std::endl;
-    } catch (const std::string& message) {
-        std::cerr << message << std::endl;
+        gWorld = asLoadError([&] { return switchedWorld(std::move(old), scenePath, useRecordFiles); }).release();
+    } catch (const LoadError& message) {
+        std::cerr << message.what() << std::endl;
     }
     if (!gWorld) {
         gRunning = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/LoadError.h"
 #include <memory>
 #include <string>
 #include "game/Game.h"
@@ -37,11 +38,9 @@ protected:
         gRunning = true;
         CaptureStreams quiet;
         try {
-            world = std::make_unique<World>(scenePath, 4.0f / 3.0f);
-        } catch (const char* message) {
-            FAIL() << message;
-        } catch (const std::string& message) {
-            FAIL() << message;
+            world = asLoadError([&] { return std::make_unique<World>(scenePath, 4.0f / 3.0f); });
+        } catch (const LoadError& message) {
+            FAIL() << message.what();
         }
         gWorld = world.get();
     }
