@@ -21,7 +21,7 @@
 #include "game/Records.h"
 #include "game/LeaderboardInPlay.h"
 #include "game/GameOptions.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/TrackChooserScreen.h"
 #include "game/TrackSwitch.h"
 

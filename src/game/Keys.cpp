@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/GameOptions.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/World.h"
 #include "game/Records.h"
 

@@ -10,7 +10,7 @@
 #include "game/HudTexts.h"
 #include "input/Input.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Pause.h"
 #include "game/World.h"
 #include "game/Records.h"

@@ -3,7 +3,7 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/GameOptions.h"
 #include "game/WorldParts.h"
 

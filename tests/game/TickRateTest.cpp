@@ -7,7 +7,7 @@
 #include "game/LapTiming.h"
 #include "game/TestWorld.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Update.h"
 #include "support/CaptureStreams.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include "game/FakeInput.h"
 #include "game/TestWorld.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Update.h"
 #include "input/GamepadDrive.h"
 #include "support/CaptureStreams.h"

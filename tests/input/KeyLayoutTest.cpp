@@ -1,7 +1,7 @@
 // Letter and punctuation keys mean what they type on the player's layout;
 // the other keys keep their place.
 #include <gtest/gtest.h>
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
