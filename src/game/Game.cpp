@@ -146,10 +146,10 @@ namespace {
 // at the start and after every switch.
 constexpr double trackNameSeconds = 3.0;
 
-void announceTrack(const World& world)
+void announceTrack(World& world)
 {
     if (!world.facts.name.empty())
-        showMessage(world.facts.name, trackNameSeconds);
+        showMessage(world, world.facts.name, trackNameSeconds);
 }
 
 }  // namespace
@@ -201,7 +201,10 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
 
     glfwSetKeyCallback(window, keyCallback);
     loadGamepadMappings();
-    watchGamepads(showMessage);
+    watchGamepads([](const std::string& text, double seconds) {
+        if (gWorld)
+            showMessage(*gWorld, text, seconds);
+    });
     glfwSetWindowFocusCallback(window, focusCallback);
     glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame

@@ -10,8 +10,8 @@
 #include "support/TempDir.h"
 #include "support/BuildPaths.h"
 
-// The shipped level built for real in a hidden GL context, installed as
-// gWorld; fresh() builds a new one for another run from the start.
+// The shipped level built for real in a hidden GL context; fresh() builds a
+// new one for another run from the start.
 class ShippedLevelTest : public GlContextTest {
 protected:
     void setUpWithContext() override
@@ -22,7 +22,6 @@ protected:
 
     void TearDown() override
     {
-        gWorld = nullptr;
         world.reset();
         chdir.reset();
         resetRenderOptions();
@@ -32,7 +31,6 @@ protected:
 
     void fresh()
     {
-        gWorld = nullptr;
         world.reset();
         resetRenderOptions();  // the first tick restarts the race, as at start-up
         gRunning = true;
@@ -42,7 +40,6 @@ protected:
         } catch (const LoadError& message) {
             FAIL() << message.what();
         }
-        gWorld = world.get();
     }
 
     std::string scenePath = "Scene/track1.scene";  // set before fresh() for another track

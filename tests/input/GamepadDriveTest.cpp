@@ -149,7 +149,7 @@ protected:
     void tick()
     {
         input.now += 1.0 / 60.0;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), 1.0 / 60.0);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), 1.0 / 60.0);
     }
     const btWheelInfo& frontWheel() { return world->raycast().getWheelInfo(0); }
 
