@@ -42,7 +42,7 @@ if [ $store = postgres ] && [ -z "${KR_TEST_POSTGRES_URL:-}" ]; then
   exec scripts/with-postgres.sh "$0" "${arguments[@]}"
 fi
 pairs=${1:-$([ $short = 1 ] && echo 4 || echo 40)}
-[ "$pairs" -le 60 ] || { echo "höchstens 60 Paare" >&2; exit 2; }
+[ "$pairs" -le 1000 ] || { echo "höchstens 1000 Paare" >&2; exit 2; }
 
 if [ -z "${KR_SIEGE_SKIP_BUILD:-}" ]; then
   scripts/build.sh kriechrennen kriechrennen-server kr_server_load >/dev/null

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -38,13 +39,24 @@ inline std::vector<std::string> recordVariants(const LapRecord& original, int co
     int version = 0;
     decodeReplay(std::string(original.runInputs.begin(), original.runInputs.end()), run, version);
 
+    // The nudges: one tick each first; for many laps, two ticks each within
+    // the final straight (one tick each further back would leave the road).
+    const int straight = 240;
+    std::vector<std::vector<int>> nudges;
+    for (int nudge = 0; nudge < std::min(count * 4, straight); ++nudge)
+        nudges.push_back({nudge});
+    for (int first = 0; first < straight; ++first)
+        for (int second = first + 1; second < straight; ++second)
+            nudges.push_back({first, second});
+
     std::vector<std::string> variants;
     std::set<double> times = {original.lapSeconds};
-    for (int nudge = 0; int(variants.size()) < count && nudge < count * 4; ++nudge) {
+    for (size_t n = 0; int(variants.size()) < count && n < nudges.size(); ++n) {
         Replay nudged = run;
-        const size_t tick = run.ticks.size() - size_t(ticksPerSecond) - 5 - size_t(nudge);
-        TickInput& input = nudged.ticks.at(tick);
-        input.up = !input.up;
+        for (const int nudge : nudges[n]) {
+            TickInput& input = nudged.ticks.at(run.ticks.size() - size_t(ticksPerSecond) - 5 - size_t(nudge));
+            input.up = !input.up;
+        }
 
         Race race(level);
         LapCapture capture;
