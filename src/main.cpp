@@ -20,7 +20,7 @@
 #include "scene/TrackList.h"
 #include "replay/TrackOfRun.h"
 #include "replay/VerifyRun.h"
-#include "leaderboard/LeaderboardStart.h"
+#include "boardclient/LeaderboardStart.h"
 #include "replay/RecordFile.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 
 class World;
 

@@ -70,9 +70,9 @@ void recordTick(World& world, const TickReport& report)
         return;
     // The gap to the ghost raced: the world record's while it is shown.
     if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
-        showMessage(lapGapText(lap->seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
+        showMessage(world, lapGapText(lap->seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
     else if (lap->ghostSeconds)
-        showMessage(lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
+        showMessage(world, lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
     if (!lap->newGhost)
         return;
     // The first lap worth racing brings the ghost out, unless the player has said otherwise.
@@ -105,7 +105,7 @@ void toggleGhost(World& world)
         return;
     // No record and no lap of this run yet: nothing to switch on.
     if (!records.ghostLap && !records.worldRecord) {
-        showMessage("Kein Geist", ghostMessageSeconds);
+        showMessage(world, "Kein Geist", ghostMessageSeconds);
         return;
     }
     records.ghostChosen = true;
@@ -113,26 +113,26 @@ void toggleGhost(World& world)
         // Only the world record's ghost: on and off.
         records.ghostOn = !(records.ghostOn && records.ghostIsWorld);
         records.ghostIsWorld = records.ghostOn;
-        showMessage(records.ghostOn ? "Geist: Welt" : "Geist OFF", ghostMessageSeconds);
+        showMessage(world, records.ghostOn ? "Geist: Welt" : "Geist OFF", ghostMessageSeconds);
         return;
     }
     if (!records.worldRecord) {
         records.ghostOn = !records.ghostOn;
         records.ghostIsWorld = false;
-        showMessage(records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
+        showMessage(world, records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
         return;
     }
     // Own record, world record, off, and round again.
     if (records.ghostOn && !records.ghostIsWorld) {
         records.ghostIsWorld = true;
-        showMessage("Geist: Welt", ghostMessageSeconds);
+        showMessage(world, "Geist: Welt", ghostMessageSeconds);
     } else if (records.ghostOn) {
         records.ghostOn = false;
-        showMessage("Geist OFF", ghostMessageSeconds);
+        showMessage(world, "Geist OFF", ghostMessageSeconds);
     } else {
         records.ghostOn = true;
         records.ghostIsWorld = false;
-        showMessage("Geist: Rekord", ghostMessageSeconds);
+        showMessage(world, "Geist: Rekord", ghostMessageSeconds);
     }
 }
 

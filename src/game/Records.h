@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 #include "race/TickReport.h"
 
 class World;

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 #include "replay/RecordKeeper.h"
 
 class Ghost;

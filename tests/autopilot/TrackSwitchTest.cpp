@@ -118,7 +118,6 @@ protected:
             setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-        gWorld = nullptr;
         chdir.reset();
         resetRenderOptions();
         gRunning = true;
@@ -127,11 +126,8 @@ protected:
 
     std::unique_ptr<World> switched(std::unique_ptr<World> old, const std::string& scenePath)
     {
-        gWorld = nullptr;
         CaptureStreams quiet;
-        std::unique_ptr<World> made = switchedWorld(std::move(old), scenePath, true);
-        gWorld = made.get();
-        return made;
+        return switchedWorld(std::move(old), scenePath, true);
     }
 
     std::unique_ptr<ScopedChdir> chdir;

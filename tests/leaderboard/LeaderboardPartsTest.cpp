@@ -4,10 +4,10 @@
 #include <fstream>
 #include "base/Latin1.h"
 #include "game/Records.h"
-#include "leaderboard/BoardAnswers.h"
-#include "leaderboard/LeaderboardStart.h"
-#include "leaderboard/Outbox.h"
-#include "leaderboard/PlayerIdentity.h"
+#include "boardclient/BoardAnswers.h"
+#include "boardclient/LeaderboardStart.h"
+#include "boardclient/Outbox.h"
+#include "boardclient/PlayerIdentity.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "CentreLine.h"
+#include "CentreLineFile.h"
 #include "Collision.h"
 #include "Font.h"
 #include "Format.h"
 #include "Gates.h"
-#include "Hud.h"
+#include "HudGauges.h"
 #include "Island.h"
 #include "Scenery.h"
 #include "Sky.h"

@@ -1,8 +1,9 @@
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
+#include "base/LoadError.h"
 #include "base/Latin1.h"
 #include "base/SafeWrite.h"
 #include "base/TimeText.h"
-#include "leaderboard/BoardAnswers.h"
+#include "boardclient/BoardAnswers.h"
 #include "race/LoadRaceLevel.h"
 #include "replay/LapProof.h"
 #include "replay/PhysicsCheck.h"
@@ -214,7 +215,7 @@ void LeaderboardLink::checkPhysics()
     try {
         if (physicsCheckHash(loadRaceLevel(settings.scenePath)) == *theirs)
             return;
-    } catch (const std::string&) {
+    } catch (const LoadError&) {
         return;  // the level is unreadable here: the records say so when they are proved
     }
     physicsDiffers = true;
@@ -274,8 +275,8 @@ void LeaderboardLink::fetchWorldRecord()
     std::shared_ptr<const RaceLevel> level;
     try {
         level = loadRaceLevel(settings.scenePath);
-    } catch (const std::string& problem) {
-        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem);
+    } catch (const LoadError& problem) {
+        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem.what());
         return;
     }
     const LapProof proof = proveRecord(*level, read.record, [this] { return !stopping; });
