@@ -44,7 +44,7 @@ struct SceneObject {
     V3 position{0.0};
     // The mesh's file, Objects/<file>.obj, when it is not the object's name:
     // the road is "track" on every track, and each has its own.
-    std::string file;
+    std::string file{};
     const std::string& meshFile() const { return file.empty() ? name : file; }
 };
 
