@@ -55,8 +55,8 @@ public:
         }
         for (size_t k = 0; k < record.poses.size(); ++k)
             if (record.poses[k].position.x != float(k))
-                return {false, "Runde weicht ab bei Tick " + std::to_string(k)};
-        return {true, ""};
+                return {false, "Runde weicht ab bei Tick " + std::to_string(k), -1, {}, {}};
+        return {true, "", -1, {}, {}};
     }
 
     void hold()
