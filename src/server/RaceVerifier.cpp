@@ -94,7 +94,7 @@ RaceVerifier::RaceVerifier(std::ostream& problems, const std::string& authorFold
             ServedLevel servedLevel{name, fingerprintText(fingerprint), fingerprint, fingerprintText(physicsCheckHash(level)),
                                     level->facts.name, mapOf(*level), level->facts.medals, {}};
             std::string problem;
-            servedLevel.author = authorLapOf(*level, authorFolder + "/" + name + ".autor", problem);
+            servedLevel.author = authorLapOf(*level, authorFolder + "/" + name + ".krr", problem);
             if (!problem.empty())
                 problems << "Strecke " << file << ": " << problem << "\n";
             served.push_back(std::move(servedLevel));

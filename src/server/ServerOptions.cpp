@@ -123,7 +123,7 @@ std::string serverHelp()
            "  --verbindungen N    offene Verbindungen je Adresse, Vorgabe 32\n"
            "  --proxy A           der Proxy davor: seine Verbindungen z\xc3\xa4hlen nicht je Adresse,\n"
            "                      sein X-Forwarded-For nennt den Spieler\n"
-           "  --autoren DIR       Ordner der Autorenrunden (STRECKE.autor), Vorgabe Scene im Spielordner\n"
+           "  --autoren DIR       Ordner der Autorenrunden (STRECKE.krr), Vorgabe Autoren im Spielordner\n"
            "  --oeffentlich URL   die Adresse, die Spieler dem Spiel geben (Mitmachen auf den Seiten),\n"
            "                      Vorgabe die, auf der gelauscht wird\n"
            "  --help, -h          diese Hilfe\n";

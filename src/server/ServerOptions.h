@@ -15,7 +15,7 @@ struct ServerOptions {
     int ticksPerMinute = 180000;  // ticks driven a minute per key and per address
     int connectionsPerAddress = 32;
     std::string trustedProxy;     // its X-Forwarded-For names the client; empty: nobody's
-    std::string authorFolder = "Scene";  // the author runs, <level>.autor; relative to the game folder
+    std::string authorFolder = "Autoren";  // the author runs, <level>.krr; relative to the game folder
     std::string publicUrl;        // what players give the game (the pages' "Mitmachen"); empty: where it listens
 };
 

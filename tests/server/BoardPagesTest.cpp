@@ -48,7 +48,7 @@ protected:
     {
         store = new ThrowawayStore(StoreKind::Sqlite);
         std::vector<std::string> options = store->serverOptions();
-        options.insert(options.end(), {"--autoren", "Scene", "--oeffentlich", "http://bestenliste.example:8080"});
+        options.insert(options.end(), {"--autoren", "Autoren", "--oeffentlich", "http://bestenliste.example:8080"});
         server = new ServerProcess(options);
         auto client = server->client();
         for (const Track& track : tracks) {
@@ -108,7 +108,7 @@ TEST_F(BoardPages, TheShippedAuthorRunsAreTheGoldenReplays)
 {
     for (const Track& track : tracks) {
         const std::filesystem::path folder(sourceFolder());
-        std::ifstream golden(folder / track.replay, std::ios::binary), author(folder / ("Scene/" + track.file + ".autor"), std::ios::binary);
+        std::ifstream golden(folder / track.replay, std::ios::binary), author(folder / ("Autoren/" + track.file + ".krr"), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(golden), {}), std::string(std::istreambuf_iterator<char>(author), {}))
             << track.file << ": scripts/record-golden-replay.sh copies them";
     }
@@ -152,8 +152,9 @@ TEST_F(BoardPages, TrackPageDrawsTheMapTheRecordsLineAndTheBoardWithSplitsGapsAn
         // The map: road with its edges, the finish line, every gate numbered.
         const size_t gates = count(html, "<g class=\"tor\">");
         EXPECT_GE(gates, 4u);
-        if (track.gates)
+        if (track.gates) {
             EXPECT_EQ(gates, track.gates);
+        }
         EXPECT_EQ(count(html, "<g class=\"ziel\">"), 1u);
         for (size_t g = 1; g <= gates; ++g)
             EXPECT_NE(html.find(">" + std::to_string(g) + "</text></g>"), std::string::npos);
