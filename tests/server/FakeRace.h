@@ -43,7 +43,7 @@ inline std::string fakeRecordFile(double seconds = 0.5, int ticks = 120, uint64_
 // that a test fills the queue.
 class FakeRace : public LapVerifier {
 public:
-    FakeRace() : served{{"insel", fingerprintText(fakeLevelFingerprint), fakeLevelFingerprint, ""}} {}
+    FakeRace() : served{{"insel", fingerprintText(fakeLevelFingerprint), fakeLevelFingerprint, "", "", nullptr, {}, {}}} {}
     const std::vector<ServedLevel>& levels() const override { return served; }
     LapProof prove(const LapRecord& record) const override
     {
