@@ -134,7 +134,7 @@ std::string plainLineSvg(const LapTrace& trace, const MapFrame& frame, const std
 
 std::string speedKeySvg(float slowest, float fastest)
 {
-    std::string svg = "<svg class=\"skala\" viewBox=\"0 0 240 30\" width=\"240\" height=\"30\" role=\"img\" "
+    std::string svg = "<svg class=\"skala\" viewBox=\"0 0 280 30\" width=\"280\" height=\"30\" role=\"img\" "
                       "aria-label=\"Farben der Geschwindigkeit\">";
     for (int i = 0; i < speedSteps; ++i)
         svg += "<rect x=\"" + std::to_string(40 + i * 13) + "\" y=\"4\" width=\"13\" height=\"10\" fill=\"" +
@@ -205,5 +205,5 @@ std::string chartSvg(const std::vector<ChartCurve>& curves, const std::string& x
             points.emplace_back(px(curve.x[i]), py(curve.y[i]));
         svg += polyline(points, "class=\"kurve\" stroke=\"" + curve.colour + "\" stroke-width=\"1.8\"");
     }
-    return svgElement(width, height, yLabel + " über " + xLabel, svg);
+    return svgElement(width, height, yLabel + " \xc3\xbc" "ber " + xLabel, svg);
 }
