@@ -28,8 +28,8 @@
 #include "game/CommandLine.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
+#include "game/GameShell.h"
 #include "input/Input.h"
-#include "game/GameOptions.h"
 #include "game/MemoryTuning.h"
 #include "game/Tick.h"
 #include "game/PlayerTicks.h"
@@ -84,19 +84,20 @@ double timed(const std::function<void()>& section)
 // peak memory so far (kB), to fd.
 int startupChild(int fd, bool warmUpHeap, const std::string& scenePath)
 {
-    gOptions.warmUpHeap = warmUpHeap;
+    GameShell shell;
+    shell.warmUpHeap = warmUpHeap;
     CommandLineOptions options;
     options.scenePath = scenePath;
-    if (initGame(options))
+    if (initGame(shell, options))
         return 1;
-    drawFrame();
+    drawFrame(shell);
     glFinish();
     const long long done = monotonicNs();
     const std::string line = std::to_string(done) + " " + std::to_string(ownStatusKb("VmHWM")) + "\n";
     if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return 1;
     close(fd);
-    shutdownGame();
+    shutdownGame(shell);
     return 0;
 }
 
@@ -195,16 +196,17 @@ constexpr int trackSwitches = 10;
 // then the peak memory of the whole run.
 int switchChild(int fd)
 {
-    if (initGame())
+    GameShell shell;
+    if (initGame(shell))
         return 1;
-    drawFrame();
+    drawFrame(shell);
     glFinish();
     std::string lines = "0 " + std::to_string(ownStatusKb("VmRSS")) + " 0\n";
     for (int k = 1; k <= trackSwitches; ++k) {
         const long long start = monotonicNs();
-        if (!switchTrack(k % 2 == 1 ? "Scene/track2.scene" : "Scene/track1.scene"))
+        if (!switchTrack(shell, k % 2 == 1 ? "Scene/track2.scene" : "Scene/track1.scene"))
             return 1;
-        drawFrame();
+        drawFrame(shell);
         glFinish();
         lines += std::to_string(k) + " " + std::to_string(ownStatusKb("VmRSS")) + " " +
                  std::to_string(msSince(start)) + "\n";
@@ -212,7 +214,7 @@ int switchChild(int fd)
     lines += "peak " + std::to_string(ownStatusKb("VmHWM")) + "\n";
     const bool written = write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
     close(fd);
-    shutdownGame();
+    shutdownGame(shell);
     return written ? 0 : 1;
 }
 
@@ -289,7 +291,7 @@ void measureGameMemory(Figures& figures)
     figures.addValue("game_resident_memory", residentKb / 1024.0, "MB");
 }
 
-Samples measureWorldConstruction(int builds)
+Samples measureWorldConstruction(int builds, Input& driving)
 {
     // One world at a time, as in the game: the old one goes first.
     Samples samples{"world_construction", {}};
@@ -297,6 +299,7 @@ Samples measureWorldConstruction(int builds)
         delete gWorld;
         gWorld = nullptr;
         samples.ms.push_back(timed([] { gWorld = new World("Scene/track1.scene", 4.0f / 3.0f); }));
+        gWorld->controls.input = &driving;
     }
     return samples;
 }
@@ -309,7 +312,7 @@ Samples measureUpdates(DrivingInput& driving, int updates)
         driving.now += frameTime;
         gFrameTime = frameTime;
         const long long start = monotonicNs();
-        updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
+        updateWorld(*gWorld, Vec3(0.0f), Vec3(0.0f), frameTime);
         samples.ms.push_back(msSince(start));
     }
     return samples;
@@ -410,14 +413,14 @@ void driveOneFrame(DrivingInput& driving, Autopilot& pilot)
     pilot.chooseKeys(*gWorld);
     driving.now += frameTime;
     gFrameTime = frameTime;
-    updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);
+    updateWorld(*gWorld, Vec3(0.0f), Vec3(0.0f), frameTime);
 }
 
 // A whole frame in each play mode. The turbo is set after the update, as the
 // update would end it once the reserve is spent. The modes that move the sun
 // end with an untimed frame that puts it back, so that the next plain frame
 // does not pay for redrawing the map.
-void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
+void measureModeFrames(GameShell& shell, DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
 {
     World& world = *gWorld;
     const std::vector<PlayMode>& modes = playModes();
@@ -431,13 +434,13 @@ void measureModeFrames(DrivingInput& driving, Autopilot& pilot, FrameSamples& s)
         modes[m].switchOn(world);
         driveOneFrame(driving, pilot);
         world.turboActive = modes[m].turbo;
-        s.modes[m].ms.push_back(timed(drawFrame));
+        s.modes[m].ms.push_back(timed([&] { drawFrame(shell); }));
         s.mapShares[m].ms.push_back(100.0 * double(world.shadowContent.texelsDrawn) / mapTexels);
         modes[m].switchOff(world);
     }
     driveOneFrame(driving, pilot);
     world.turboActive = false;
-    drawFrame();
+    drawFrame(shell);
     glFinish();
 }
 
@@ -464,7 +467,7 @@ bool driveAlong(DrivingInput& driving, Autopilot& pilot, const CentreLine& line,
 // round, round-robin over the sections, so that load from other processes hits
 // them alike. The game's frames follow an update each, so the snail has moved
 // and its part of the shadow map is redrawn, as while playing.
-FrameSamples measureFrames(DrivingInput& driving, int frames)
+FrameSamples measureFrames(GameShell& shell, DrivingInput& driving, int frames)
 {
     FrameSamples s;
     GLFWwindow* window = glfwGetCurrentContext();
@@ -472,7 +475,7 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
     gWorld->restartPending = true;
     driving.held.clear();
     driving.now += frameTime;
-    updateWorld(Vec3(0.0f), Vec3(0.0f), frameTime);  // back on the start mark
+    updateWorld(*gWorld, Vec3(0.0f), Vec3(0.0f), frameTime);  // back on the start mark
     World& start = *gWorld;
     const CentreLine line(start.drawable(start.trackIndex), snailPosition(start), snailForward(start));
     Autopilot pilot(line, driving, lapLimits);
@@ -484,15 +487,15 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
             break;
         }
         // Untimed: this frame redraws the shadow map where the snail was and is now.
-        drawFrame();
+        drawFrame(shell);
         s.places = i + 1;
         s.lapShare = float(travelled) / float(line.size());
         driveOneFrame(driving, pilot);
         world.turboActive = false;
-        s.whole.ms.push_back(timed(drawFrame));
+        s.whole.ms.push_back(timed([&] { drawFrame(shell); }));
         driveOneFrame(driving, pilot);
         world.turboActive = true;
-        s.blurred.ms.push_back(timed(drawFrame));
+        s.blurred.ms.push_back(timed([&] { drawFrame(shell); }));
         // The blur alone on that frame's picture, over a cleared depth buffer as
         // in the frame (over the frame's own depth it would draw nothing).
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -502,7 +505,7 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
         driveOneFrame(driving, pilot);
         world.turboActive = false;
         world.shadowContent.valid = false;
-        s.wholeRedrawn.ms.push_back(timed(drawFrame));
+        s.wholeRedrawn.ms.push_back(timed([&] { drawFrame(shell); }));
 
         s.floor.ms.push_back(timed([&] { shadowPass(world); }));
         s.scene.ms.push_back(timed([&] {
@@ -514,7 +517,7 @@ FrameSamples measureFrames(DrivingInput& driving, int frames)
             glfwSwapBuffers(window);
         }));
         s.pixelFloor.ms.push_back(timed([&] { pixelFloor.draw(); }));
-        measureModeFrames(driving, pilot, s);
+        measureModeFrames(shell, driving, pilot, s);
     }
     return s;
 }
@@ -604,9 +607,12 @@ int main(int argc, char** argv)
     std::ofstream devNull("/dev/null");
     std::streambuf* console = std::cout.rdbuf(devNull.rdbuf());
     DrivingInput driving;
+    GameShell shell;
     bool failed = false;
     try {
-        failed = initGame();
+        failed = initGame(shell);
+        if (!failed)
+            gWorld->controls.input = &driving;
     } catch (...) {
         failed = true;
     }
@@ -616,14 +622,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    figures.add(measureWorldConstruction(settings.builds), settings.builds);
+    figures.add(measureWorldConstruction(settings.builds, driving), settings.builds);
     const Samples updates = measureUpdates(driving, settings.updates);
     // Shows that the timed updates really drove the snail.
     const double speed = gWorld->vehicle->getRaycastVehicle()->getCurrentSpeedKmHour();
-    const FrameSamples frames = measureFrames(driving, settings.frames);
+    const FrameSamples frames = measureFrames(shell, driving, settings.frames);
     const Samples ticks = measureTicks(settings.updates);
     measureVerify(figures);
-    shutdownGame();
+    shutdownGame(shell);
     std::cout.rdbuf(console);
 
     figures.add(updates, settings.updates);

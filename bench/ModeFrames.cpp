@@ -1,16 +1,15 @@
 #include "ModeFrames.h"
 #include "drawables/GraficObject.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 
 namespace {
 
 const auto nothing = [](World&) {};
 
-void daylightOn(World&) { gOptions.render.daylightCycle = true; }
-void daylightOff(World&) { gOptions.render.daylightCycle = false; }
-void wireframeOn(World&) { gOptions.render.wireframe = true; }
-void wireframeOff(World&) { gOptions.render.wireframe = false; }
+void daylightOn(World& world) { world.renderOptions.daylightCycle = true; }
+void daylightOff(World& world) { world.renderOptions.daylightCycle = false; }
+void wireframeOn(World& world) { world.renderOptions.wireframe = true; }
+void wireframeOff(World& world) { world.renderOptions.wireframe = false; }
 // The follow camera turns from wherever the view points, so leaving the free
 // camera would keep the island view for every later mode: put it back.
 Mat4 followView{1.0f};

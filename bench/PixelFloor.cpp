@@ -3,7 +3,6 @@
 #include <vector>
 #include "drawables/GraficObject.h"
 #include "drawables/VertexBlocks.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
@@ -58,9 +57,9 @@ void PixelFloor::draw()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GraficObject& road = world.drawable(world.trackIndex);
     const GLuint id = world.programs[World::Phong]->getProgramId();
-    world.shadowTarget->bindTexture(gOptions.render);
+    world.shadowTarget->bindTexture(world.renderOptions);
     {
-        BoundForDraw bound(road.texture.get(), id, gOptions.render);
+        BoundForDraw bound(road.texture.get(), id, world.renderOptions);
         const Mat4 identity(1.0f);
         setUniform(id, "point_light_position", world.lights[0].position);
         setUniform(id, "direct_light_position", world.lights[1].position);

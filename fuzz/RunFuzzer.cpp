@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     SoundCues cues;
     TickInput in;
-    for (int tick = 0; tick < mostTicks && tickSource().next(world, in); ++tick) {
-        tickSource().ticked(world, tickWorld(world, in));
+    for (int tick = 0; tick < mostTicks && world.tickSource->next(world, in); ++tick) {
+        world.tickSource->ticked(world, tickWorld(world, in));
         placeGhost(world);
         if (!finite(Vec3(records.ghost->modelMatrix[3])))
             abort();

@@ -12,6 +12,7 @@
 #include "game/DataFolder.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
+#include "game/GameShell.h"
 #include "game/StartUpGuard.h"
 #include "game/TrackChooserScreen.h"
 #include "game/World.h"
@@ -26,6 +27,8 @@
 namespace {
 
 // Ctrl+C or a polite kill ends the game like Escape, so a recording is kept.
+// Process-wide: a signal handler can reach nothing else, and may only set a
+// flag of this type.
 volatile std::sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int) { stopSignal = 1; }
@@ -46,23 +49,24 @@ void printLeaderboardLines(LeaderboardLink& link)
 }
 
 // A new record keeps the run that drove it as its proof: the run of this track since it began.
-void recordRunsFor(ReplaySession& replay)
+void recordRunsFor(World& world, ReplaySession& replay)
 {
-    gWorld->records.runInputs = [&replay] {
-        const std::string bytes = replay.runSoFar(*gWorld);
+    world.records.runInputs = [&world, &replay] {
+        const std::string bytes = replay.runSoFar(world);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
 }
 
-void playFrames(const CommandLineOptions& options, ReplaySession& replay)
+void playFrames(GameShell& shell, const CommandLineOptions& options, ReplaySession& replay)
 {
     FramePacer pacer(options.fps);
     while (gRunning) {
-        drawFrame();
-        stepFrame();
-        if (const std::optional<std::string> track = takeChosenTrack(); track && switchTrack(*track)) {
-            replay.restartRun();
-            recordRunsFor(replay);
+        drawFrame(shell);
+        stepFrame(shell);
+        if (const std::optional<std::string> track = takeChosenTrack(shell.chooser);
+            track && switchTrack(shell, *track)) {
+            replay.restartRun(*gWorld);
+            recordRunsFor(*gWorld, replay);
         }
         if (stopSignal)
             gRunning = false;
@@ -174,27 +178,29 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
-    if (const int failure = guardedStartUp([&] { return initGame(options, leaderboard.settings); }, std::cout, std::cerr))
+    GameShell shell;
+    if (const int failure =
+            guardedStartUp([&] { return initGame(shell, options, leaderboard.settings); }, std::cout, std::cerr))
         return failure;
     printStartBanner(std::cout);
 
     if (!replay.begin(*gWorld, message)) {
         std::cerr << message << std::endl;
-        shutdownGame();
+        shutdownGame(shell);
         return 1;
     }
-    recordRunsFor(replay);
-    playFrames(options, replay);
+    recordRunsFor(*gWorld, replay);
+    playFrames(shell, options, replay);
 
     if (!gWorld) {
         // A track chosen in the game could not be built; its reason is on standard error.
-        shutdownGame();
+        shutdownGame(shell);
         return 1;
     }
     const int exitCode = replay.end(*gWorld, message);
     if (exitCode != 0 && !message.empty())
         std::cerr << message << std::endl;
-    shutdownGame();
+    shutdownGame(shell);
     std::cout << "Spiel beendet!" << std::endl;
     checkLeaksNow();
     return exitCode;

@@ -1,29 +1,23 @@
 #include "audio/Audio.h"
 #include <iostream>
-#include <memory>
-#include "audio/SoundCues.h"
 #include "audio/SoundSystem.h"
 
-namespace {
+Audio::Audio() = default;
+Audio::~Audio() = default;
 
-std::unique_ptr<SoundSystem> sounds;
-SoundCues cues;
-
-}  // namespace
-
-void startAudio(const std::string& folder)
+void Audio::start(const std::string& folder)
 {
     sounds = std::make_unique<SoundSystem>(folder, std::cerr);
     cues = SoundCues();
 }
 
-void updateAudio(const SoundSnapshot& now, double frameSeconds)
+void Audio::update(const SoundSnapshot& now, double frameSeconds)
 {
     const SoundMix mix = cues.next(now, frameSeconds);
     if (sounds)
         sounds->play(mix);
 }
 
-void restartAudio() { cues = SoundCues(); }
+void Audio::restart() { cues = SoundCues(); }
 
-void stopAudio() { sounds.reset(); }
+void Audio::stop() { sounds.reset(); }

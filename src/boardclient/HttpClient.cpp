@@ -5,7 +5,8 @@
 
 namespace {
 
-// libcurl's global set-up is not thread-safe on every build; done once.
+// libcurl's global set-up belongs to the process (libcurl's own rule: once,
+// before any handle) and is not thread-safe on every build; done once.
 void initialiseCurlOnce()
 {
     static std::once_flag once;

@@ -20,8 +20,7 @@
 #include "window/Fullscreen.h"
 #include "game/Records.h"
 #include "game/LeaderboardInPlay.h"
-#include "game/GameOptions.h"
-#include "game/PlayerTicks.h"
+#include "game/GameShell.h"
 #include "game/TrackChooserScreen.h"
 #include "game/TrackSwitch.h"
 
@@ -34,78 +33,80 @@ int gMouseDeltaX = 0, gMouseDeltaY = 0;
 
 namespace {
 
-GLFWwindow* window = nullptr;
-bool useRecordFiles = true;  // --no-records turns them off for every track of the run
-std::optional<LinkSettings> leaderboardSettings;  // every track of the run talks to the same board
-// The driver lets go of the old level's last textures (the shadow map among
-// them) only once the new level's first frame has bound its own in their place.
-bool trimAfterNextFrame = false;
-
-const int windowWidth = 1024;
-const int windowHeight = 768;
-
-Fullscreen fullscreen;
-// What the picture is drawn into; on a HiDPI screen more pixels than the window's size.
-int framebufferWidth = windowWidth;
-int framebufferHeight = windowHeight;
 // A minimised window has nothing to draw into; this long it waits for events instead.
 constexpr double minimisedWaitSeconds = 1.0 / 60.0;
 
-// A game left in the background stops its clock.
-void focusCallback(GLFWwindow*, int focused)
+GameShell& shellOf(GLFWwindow* window) { return *static_cast<GameShell*>(glfwGetWindowUserPointer(window)); }
+
+// A game left in the background stops its clock: the frame update pauses it.
+void focusCallback(GLFWwindow* window, int focused)
 {
-    if (!gWorld)
-        return;
-    if (focused)
-        windowBack(*gWorld);
-    else
-        pauseForWindow(*gWorld);
+    shellOf(window).windowEvents.push_back(focused ? WindowEvent::FocusBack : WindowEvent::FocusLost);
 }
 
-void iconifyCallback(GLFWwindow*, int iconified)
+void iconifyCallback(GLFWwindow* window, int iconified)
 {
-    if (!gWorld)
-        return;
-    if (iconified)
-        pauseForWindow(*gWorld);
-    else
-        windowBack(*gWorld);
+    shellOf(window).windowEvents.push_back(iconified ? WindowEvent::Iconified : WindowEvent::Restored);
 }
 
-void keyCallback(GLFWwindow*, int key, int scancode, int action, int)
+void framebufferSizeCallback(GLFWwindow* window, int width, int height)
+{
+    GameShell& shell = shellOf(window);
+    shell.framebufferWidth = width;
+    shell.framebufferHeight = height;
+    shell.windowEvents.push_back(WindowEvent::FramebufferResized);
+}
+
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int)
 {
     // The option keys act once per press; GLFW 3 adds repeats we never want.
     if (action == GLFW_REPEAT)
         return;
+    GameShell& shell = shellOf(window);
     if (key == GLFW_KEY_F11 && action == GLFW_PRESS) {
-        fullscreen.toggle(window);
+        shell.fullscreen.toggle(window);
         return;
     }
-    if (gWorld && trackChooserKey(*gWorld, key, action))
+    if (!gWorld)
         return;
-    onKey(typedKey(key, scancode), action);
+    if (trackChooserKey(shell.chooser, *gWorld, key, action))
+        return;
+    onKey(typedKey(*gWorld->controls.layout, key, scancode), action);
 }
 
-void framebufferSizeCallback(GLFWwindow*, int width, int height)
+// What the window said since the last frame, in its order.
+void takeWindowEvents(GameShell& shell, World& world)
 {
-    framebufferWidth = width;
-    framebufferHeight = height;
-    if (gWorld)
-        fitToFramebuffer(*gWorld, width, height);
+    for (const WindowEvent event : shell.windowEvents) {
+        switch (event) {
+        case WindowEvent::FocusLost:
+        case WindowEvent::Iconified:
+            pauseForWindow(world);
+            break;
+        case WindowEvent::FocusBack:
+        case WindowEvent::Restored:
+            windowBack(world);
+            break;
+        case WindowEvent::FramebufferResized:
+            fitToFramebuffer(world, shell.framebufferWidth, shell.framebufferHeight);
+            break;
+        }
+    }
+    shell.windowEvents.clear();
 }
 
-bool openWindow(bool visible)
+GLFWwindow* openWindow(bool visible)
 {
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
-    window = glfwCreateWindow(windowWidth, windowHeight, "TQ7NP - Kriechrennen", nullptr, nullptr);
-    if (!window)
-        return false;
-    glfwMakeContextCurrent(window);
-    return true;
+    GLFWwindow* window =
+        glfwCreateWindow(GameShell::windowWidth, GameShell::windowHeight, "TQ7NP - Kriechrennen", nullptr, nullptr);
+    if (window)
+        glfwMakeContextCurrent(window);
+    return window;
 }
 
 void setFixedGlState()
@@ -115,25 +116,30 @@ void setFixedGlState()
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, GameShell::windowWidth, GameShell::windowHeight);
     glClearColor(0, 0, 0, 0);
 }
 
-bool quitRequested()
+bool quitRequested(GameShell& shell, World* world)
 {
     // Escape in the chooser goes back to the race; neither it nor Q quits from there.
     // Both are polled every frame: a press the chooser took must not wait in
     // GLFW's sticky state and quit once it has closed.
-    const bool quitKey =
-        quitKeysQuit(input().keyDown(GLFW_KEY_ESCAPE), input().keyDown(keyThatTypes('Q')));
-    return !gRunning || quitKey ||
-           (window && glfwWindowShouldClose(window)) || gamepadQuitHeld();
+    bool quitKey = false;
+    bool padQuit = false;
+    if (world) {
+        PlayerControls& controls = world->controls;
+        quitKey = quitKeysQuit(shell.chooser, controls.input->keyDown(GLFW_KEY_ESCAPE),
+                               controls.input->keyDown(keyThatTypes(*controls.layout, 'Q')));
+        padQuit = gamepadQuitHeld(*controls.input, controls.pad);
+    }
+    return !gRunning || quitKey || (shell.window && glfwWindowShouldClose(shell.window)) || padQuit;
 }
 
-void cursorPosition(int& x, int& y)
+void cursorPosition(Input& input, int& x, int& y)
 {
     double cx = 0.0, cy = 0.0;
-    input().cursorPosition(cx, cy);
+    input.cursorPosition(cx, cy);
     x = static_cast<int>(cx);
     y = static_cast<int>(cy);
 }
@@ -154,13 +160,20 @@ void announceTrack(World& world)
 
 }  // namespace
 
-bool initGame() { return initGame(CommandLineOptions{}); }
-
-bool initGame(const CommandLineOptions& options, const std::optional<LinkSettings>& leaderboard)
+void onKey(int key, int action)
 {
-    HeapWarmUp heap;
+    if (gWorld)
+        onKey(*gWorld, key, action);
+}
+
+bool initGame(GameShell& shell) { return initGame(shell, CommandLineOptions{}); }
+
+bool initGame(GameShell& shell, const CommandLineOptions& options, const std::optional<LinkSettings>& leaderboard)
+{
+    HeapWarmUp heap(shell.warmUpHeap);
     glfwInit();  // a failure shows up as a window that cannot be opened
-    if (!openWindow(options.verifyPath.empty())) {
+    shell.window = openWindow(options.verifyPath.empty());
+    if (!shell.window) {
         std::cerr << "Glfw Fenster konnte nicht ge\xf6" "ffnet werden." << std::endl;
         glfwTerminate();
         return true;
@@ -170,8 +183,8 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
     const GLenum glewResult = glewInit();
     if (glewResult != GLEW_OK) {
         std::cerr << "Glew Error: " << glewGetErrorString(glewResult) << std::endl;
-        glfwDestroyWindow(window);
-        window = nullptr;
+        glfwDestroyWindow(shell.window);
+        shell.window = nullptr;
         glfwTerminate();
         return true;
     }
@@ -180,67 +193,72 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
     // Wait for the display unless a rate was asked for; a driver left to its
     // default may run thousands of frames a second.
     glfwSwapInterval(options.fps == CommandLineOptions::vsyncFps ? 1 : 0);
-    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
+    glfwSetInputMode(shell.window, GLFW_STICKY_KEYS, GLFW_TRUE);
     setFixedGlState();
 
     const float aspect = 4.0f / 3.0f;
     const std::string& scenePath = options.scenePath;
     heap.release();
     gWorld = new World(scenePath, aspect);
-    useRecordFiles = !options.noRecords;
-    startRecords(*gWorld, scenePath, useRecordFiles);
+    shell.useRecordFiles = !options.noRecords;
+    startRecords(*gWorld, scenePath, shell.useRecordFiles);
     announceTrack(*gWorld);
-    leaderboardSettings = leaderboard;
-    if (leaderboardSettings)
-        startLeaderboard(*gWorld, *leaderboardSettings);
-    allowTrackChooser(options.replayPath.empty() && options.recordPath.empty());
-    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
-    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
-    glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
-    startAudio();
+    shell.leaderboardSettings = leaderboard;
+    if (shell.leaderboardSettings)
+        startLeaderboard(*gWorld, *shell.leaderboardSettings);
+    shell.chooser.allowed = options.replayPath.empty() && options.recordPath.empty();
+    glfwSetWindowUserPointer(shell.window, &shell);
+    glfwGetFramebufferSize(shell.window, &shell.framebufferWidth, &shell.framebufferHeight);
+    fitToFramebuffer(*gWorld, shell.framebufferWidth, shell.framebufferHeight);
+    glfwSetFramebufferSizeCallback(shell.window, framebufferSizeCallback);
+    shell.audio.start();
 
-    glfwSetKeyCallback(window, keyCallback);
+    glfwSetKeyCallback(shell.window, keyCallback);
     loadGamepadMappings();
-    watchGamepads([](const std::string& text, double seconds) {
-        if (gWorld)
-            showMessage(*gWorld, text, seconds);
-    });
-    glfwSetWindowFocusCallback(window, focusCallback);
-    glfwSetWindowIconifyCallback(window, iconifyCallback);
-    gLastTime = input().time();  // loading time does not count into the first frame
+    shell.gamepads.start();
+    glfwSetWindowFocusCallback(shell.window, focusCallback);
+    glfwSetWindowIconifyCallback(shell.window, iconifyCallback);
+    gLastTime = gWorld->controls.input->time();  // loading time does not count into the first frame
     return false;
 }
 
-void drawFrame()
+void drawFrame(GameShell& shell)
 {
-    if (framebufferWidth <= 0 || framebufferHeight <= 0) {
+    if (shell.framebufferWidth <= 0 || shell.framebufferHeight <= 0) {
         glfwWaitEventsTimeout(minimisedWaitSeconds);
         return;
     }
     // renderFrame clears the window once the sun's map is drawn; a clear before
     // that would only be written over.
-    renderFrame();
-    drawTrackChooser(*gWorld);
-    glfwSwapBuffers(window);
-    if (trimAfterNextFrame) {
+    renderFrame(*gWorld, gFrameTime, shell.chooser.open());
+    drawTrackChooser(shell.chooser, *gWorld);
+    glfwSwapBuffers(shell.window);
+    if (shell.trimAfterNextFrame) {
         // What the driver freed goes back to the system, as the switch's own free did.
         glFinish();
         malloc_trim(0);
-        trimAfterNextFrame = false;
+        shell.trimAfterNextFrame = false;
     }
     // GLFW 3 does not poll inside the swap; the key callback and the close
     // notice arrive here, between drawing and the update.
     glfwPollEvents();
 }
 
-void stepFrame()
+void stepFrame(GameShell& shell)
 {
-    if (quitRequested())
+    if (quitRequested(shell, gWorld))
         gRunning = false;
-    if (gWorld && gamepadPausePressed() && !trackChooserOpen())
-        togglePause(*gWorld);
+    if (!gWorld)
+        return;
+    World& world = *gWorld;
+    takeWindowEvents(shell, world);
+    for (const std::string& message : shell.gamepads.look())
+        showMessage(world, message, gamepadMessageSeconds);
+    PlayerControls& controls = world.controls;
+    if (gamepadPausePressed(*controls.input, controls.pad) && !shell.chooser.open())
+        togglePause(world);
 
-    const double now = input().time();
+    const double now = controls.input->time();
     const double dt = now - gLastTime;
     gLastTime = now;
 
@@ -251,18 +269,18 @@ void stepFrame()
 
     // Tested in this order so that the later key of a pair wins; the keys are
     // the ones typing these letters on the player's layout.
-    if (input().keyDown(keyThatTypes('W')))
+    if (controls.input->keyDown(keyThatTypes(*controls.layout, 'W')))
         move.z = step;
-    if (input().keyDown(keyThatTypes('S')))
+    if (controls.input->keyDown(keyThatTypes(*controls.layout, 'S')))
         move.z = -step;
-    if (input().keyDown(keyThatTypes('A')))
+    if (controls.input->keyDown(keyThatTypes(*controls.layout, 'A')))
         move.x = step;
-    if (input().keyDown(keyThatTypes('D')))
+    if (controls.input->keyDown(keyThatTypes(*controls.layout, 'D')))
         move.x = -step;
 
-    if (input().leftButtonDown()) {
+    if (controls.input->leftButtonDown()) {
         int cx = 0, cy = 0;
-        cursorPosition(cx, cy);
+        cursorPosition(*controls.input, cx, cy);
         gMouseDeltaY = gMouseY - cy;
         gMouseDeltaX = gMouseX - cx;
         rotation.x = static_cast<float>(cy - gMouseY) * turn;
@@ -271,30 +289,28 @@ void stepFrame()
         gMouseY = cy;
     } else {
         // The last drag step keeps turning the free camera after the release.
-        cursorPosition(gMouseX, gMouseY);
+        cursorPosition(*controls.input, gMouseX, gMouseY);
         rotation.x = static_cast<float>(-gMouseDeltaY) * turn;
         rotation.z = static_cast<float>(-gMouseDeltaX) * turn;
     }
 
     // The chooser's keys move no camera either.
-    if (trackChooserOpen())
+    if (shell.chooser.open())
         move = rotation = Vec3(0.0f);
 
     gFrameTime = dt;
-    updateWorld(move, rotation, dt);
-    if (gWorld) {
-        keepHudClearForChooser(*gWorld);
-        updateAudio(soundSnapshot(*gWorld), dt);
-    }
+    updateWorld(world, move, rotation, dt);
+    keepHudClearForChooser(shell.chooser, world);
+    shell.audio.update(soundSnapshot(world), dt);
 }
 
-bool switchTrack(const std::string& scenePath)
+bool switchTrack(GameShell& shell, const std::string& scenePath)
 {
-    forgetTrackChooser();  // its texts belong to the old world
+    forgetTrackChooser(shell.chooser);  // its texts belong to the old world
     std::unique_ptr<World> old(gWorld);
     gWorld = nullptr;  // callbacks between here and the new world see none
     try {
-        gWorld = asLoadError([&] { return switchedWorld(std::move(old), scenePath, useRecordFiles); }).release();
+        gWorld = asLoadError([&] { return switchedWorld(std::move(old), scenePath, shell.useRecordFiles); }).release();
     } catch (const LoadError& message) {
         std::cerr << message.what() << std::endl;
     }
@@ -303,26 +319,25 @@ bool switchTrack(const std::string& scenePath)
         return false;
     }
     announceTrack(*gWorld);
-    if (leaderboardSettings)
-        startLeaderboard(*gWorld, *leaderboardSettings);
-    fitToFramebuffer(*gWorld, framebufferWidth, framebufferHeight);
-    restartAudio();
-    gOptions.restartKeyPressed = false;
-    trimAfterNextFrame = true;
+    if (shell.leaderboardSettings)
+        startLeaderboard(*gWorld, *shell.leaderboardSettings);
+    fitToFramebuffer(*gWorld, shell.framebufferWidth, shell.framebufferHeight);
+    shell.audio.restart();
+    shell.trimAfterNextFrame = true;
     std::cout << "Strecke: " << gWorld->facts.name << std::endl;
-    gLastTime = input().time();  // loading time does not count into the first frame
+    gLastTime = gWorld->controls.input->time();  // loading time does not count into the first frame
     return true;
 }
 
-void shutdownGame()
+void shutdownGame(GameShell& shell)
 {
-    stopAudio();
-    forgetTrackChooser();
+    shell.audio.stop();
+    forgetTrackChooser(shell.chooser);
     // The world releases GL objects, so it goes while the context still exists.
     delete gWorld;
     gWorld = nullptr;
-    if (window)
-        glfwDestroyWindow(window);
-    window = nullptr;
+    if (shell.window)
+        glfwDestroyWindow(shell.window);
+    shell.window = nullptr;
     glfwTerminate();
 }

@@ -15,17 +15,24 @@ extern int gMouseDeltaX, gMouseDeltaY;
 #include "boardclient/LeaderboardLink.h"
 
 struct CommandLineOptions;
+struct GameShell;
+
+// The entry points of the main loop: the only functions that reach the world
+// through gWorld. Everything below them is handed the world it works on.
 
 // Opens the window, loads GL, builds gWorld. Returns true when start-up failed.
 // The options choose the swap interval; a verifying run keeps its window hidden.
-bool initGame();
+bool initGame(GameShell& shell);
 // With leaderboard settings the game keeps a line to the leaderboard.
-bool initGame(const CommandLineOptions& options, const std::optional<LinkSettings>& leaderboard = std::nullopt);
-void drawFrame();
-void stepFrame();
+bool initGame(GameShell& shell, const CommandLineOptions& options,
+              const std::optional<LinkSettings>& leaderboard = std::nullopt);
+void drawFrame(GameShell& shell);
+// The key callback's option keys (key as the layout types it) on gWorld, when there is one.
+void onKey(int key, int action);
+void stepFrame(GameShell& shell);
 // A fresh race on the level of scenePath in place of the one in play, freed
 // first (see TrackSwitch.h). False, with the reason on standard error, when the
 // new level cannot be built: the game then ends.
-bool switchTrack(const std::string& scenePath);
+bool switchTrack(GameShell& shell, const std::string& scenePath);
 // Closes the window and releases the world.
-void shutdownGame();
+void shutdownGame(GameShell& shell);

@@ -1,10 +1,7 @@
 #include "game/Keys.h"
 #include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
 #include <GLFW/glfw3.h>
-#include "game/Game.h"
 #include "game/Pause.h"
-#include "game/GameOptions.h"
-#include "game/PlayerTicks.h"
 #include "game/World.h"
 #include "game/Records.h"
 
@@ -22,15 +19,15 @@ struct ToggleKey {
 const ToggleKey toggleKeys[] = {
     {'C', [](World& w) { return &w.freeCamera; }, "", ""},
     {GLFW_KEY_F2, [](World& w) { return &w.showFps; }, "", ""},
-    {GLFW_KEY_F3, [](World&) { return &gOptions.render.wireframe; }, "", ""},
-    {GLFW_KEY_F4, [](World&) { return &gOptions.render.textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
-    {GLFW_KEY_F8, [](World&) { return &gOptions.render.frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
-    {GLFW_KEY_F9, [](World&) { return &gOptions.render.alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
-    {'V', [](World&) { return &gOptions.render.physicsDebug; }, "", ""},
-    {'B', [](World&) { return &gOptions.render.boundingBoxes; }, "", ""},
-    {'O', [](World&) { return &gOptions.render.showObjectCount; }, "", ""},
-    {'L', [](World&) { return &gOptions.render.daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
-    {'M', [](World&) { return &gOptions.render.snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {GLFW_KEY_F3, [](World& w) { return &w.renderOptions.wireframe; }, "", ""},
+    {GLFW_KEY_F4, [](World& w) { return &w.renderOptions.textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, [](World& w) { return &w.renderOptions.frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
+    {GLFW_KEY_F9, [](World& w) { return &w.renderOptions.alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
+    {'V', [](World& w) { return &w.renderOptions.physicsDebug; }, "", ""},
+    {'B', [](World& w) { return &w.renderOptions.boundingBoxes; }, "", ""},
+    {'O', [](World& w) { return &w.renderOptions.showObjectCount; }, "", ""},
+    {'L', [](World& w) { return &w.renderOptions.daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', [](World& w) { return &w.renderOptions.snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
     {'T', [](World& w) { return &w.soundOn; }, "Ton AN", "Ton AUS"},
 };
 
@@ -49,18 +46,12 @@ void toggle(World& world, const ToggleKey& entry)
 
 void cycleMipmapMode(World& world)
 {
-    int32_t& mode = gOptions.render.mipmapMode;
+    int32_t& mode = world.renderOptions.mipmapMode;
     mode = mode >= 2 ? 0 : mode + 1;
     showMessage(world, mipmapTexts[mode], statusSeconds);
 }
 
 }  // namespace
-
-void onKey(int key, int action)
-{
-    if (gWorld)
-        onKey(*gWorld, key, action);
-}
 
 void onKey(World& world, int key, int action)
 {
@@ -80,7 +71,7 @@ void onKey(World& world, int key, int action)
     }
     if (key == 'R') {
         // Taken by the next tick, so that a replay records it.
-        gOptions.restartKeyPressed = true;
+        world.controls.restartKeyPressed = true;
         return;
     }
     for (const ToggleKey& entry : toggleKeys) {

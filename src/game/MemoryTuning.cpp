@@ -1,5 +1,4 @@
 #include "game/MemoryTuning.h"
-#include "game/GameOptions.h"
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -24,12 +23,12 @@ void touch(volatile unsigned char* memory, std::size_t bytes)
 
 }  // namespace
 
-HeapWarmUp::HeapWarmUp()
+HeapWarmUp::HeapWarmUp(bool warmUp)
 {
 #if defined(__SANITIZE_ADDRESS__)
     return;  // the sanitizer's allocator ignores these settings and would poison the whole block
 #endif
-    if (!gOptions.warmUpHeap)
+    if (!warmUp)
         return;
     // Large blocks from the heap, not from separate mappings the advice below
     // would not reach, and the heap is not trimmed back after a free.

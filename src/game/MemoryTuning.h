@@ -10,14 +10,14 @@
 // instead of 4 kB), keeps freed memory for reuse instead of returning it, and
 // touches the part the shadow map will take on a second core while the first
 // one opens the window. release() (or the destructor) waits for that and hands
-// the memory to the allocator; call it before the world is built. With
-// gOptions.warmUpHeap false it leaves the allocator as it is.
+// the memory to the allocator; call it before the world is built. Made with
+// warmUp false it leaves the allocator as it is.
 // The game always warms up; the benchmark switches it off to show what it
 // still gains (scripts/bench.sh: start-up and peak memory with and without).
 
 class HeapWarmUp {
 public:
-    HeapWarmUp();
+    explicit HeapWarmUp(bool warmUp);
     ~HeapWarmUp();
     HeapWarmUp(const HeapWarmUp&) = delete;
     HeapWarmUp& operator=(const HeapWarmUp&) = delete;

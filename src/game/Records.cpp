@@ -6,7 +6,6 @@
 #include "game/Keys.h"
 #include "game/LapTiming.h"
 #include "race/RaceLevel.h"
-#include "game/GameOptions.h"
 #include "game/Tick.h"
 #include "game/World.h"
 #include "replay/GhostLap.h"
@@ -149,7 +148,7 @@ void drawGhost(World& world)
     Ghost* ghost = shownGhost(world.records);
     if (!ghost)
         return;
-    if (gOptions.render.frustumCulling)
+    if (world.renderOptions.frustumCulling)
         ghost->renderCulled();
     else
         ghost->render();

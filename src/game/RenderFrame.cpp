@@ -5,10 +5,8 @@
 #include <string>
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
-#include "game/Game.h"
 #include "game/HudTexts.h"
 #include "input/Input.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 #include "input/KeyLayout.h"
 #include "gl/MotionBlurTarget.h"
@@ -17,7 +15,6 @@
 #include "render/FramePasses.h"
 #include "render/GlBulletDebugDraw.h"
 #include "game/Records.h"
-#include "game/TrackChooserScreen.h"
 
 namespace {
 
@@ -25,14 +22,15 @@ namespace {
 // The track chooser takes every key while it is open, these too; they are
 // polled all the same, or a press it took would wait in GLFW's sticky state
 // and move the factor once it has closed.
-void pollPolygonOffsetKeys(World& world)
+void pollPolygonOffsetKeys(World& world, bool keysTaken)
 {
     const struct {
         char character;  // the key typing it on the player's layout
         float change;
     } offsetKeys[] = {{'-', -0.1f}, {'.', 0.1f}};
     for (const auto& offsetKey : offsetKeys) {
-        if (!input().keyDown(keyThatTypes(offsetKey.character)) || trackChooserOpen())
+        const int key = keyThatTypes(*world.controls.layout, offsetKey.character);
+        if (!world.controls.input->keyDown(key) || keysTaken)
             continue;
         world.polygonOffsetFactor += offsetKey.change;
         std::cout << "polygonoffsetA: " << world.polygonOffsetFactor << std::endl;
@@ -47,11 +45,11 @@ int blurredScenePass(World& world, double frameTime)
     world.blurTarget->bindFramebuffer();
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world.shadowTarget->bindTexture(gOptions.render);
+    world.shadowTarget->bindTexture(world.renderOptions);
     for (int32_t i = 0; i < world.drawableCount; ++i) {
         if (i == world.playerIndex)
             continue;
-        if (gOptions.render.frustumCulling) {
+        if (world.renderOptions.frustumCulling) {
             drawn += world.drawables[i]->renderBlurCulled();
         } else {
             world.drawables[i]->renderBlur();
@@ -64,10 +62,10 @@ int blurredScenePass(World& world, double frameTime)
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     world.motionBlurPass(frameTime);
 
-    if (gOptions.render.wireframe)
+    if (world.renderOptions.wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    world.shadowTarget->bindTexture(gOptions.render);
+    world.shadowTarget->bindTexture(world.renderOptions);
     world.drawable(world.playerIndex).render();
     world.shadowTarget->unbindTexture();
 
@@ -93,7 +91,7 @@ void drawBoundingBoxes(World& world)
 // Shows the count of this frame; it appears on screen with the next one.
 void updateObjectCountText(World& world, int drawnObjectCount)
 {
-    const std::string text = gOptions.render.showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
+    const std::string text = world.renderOptions.showObjectCount ? "Obj. Count: " + std::to_string(drawnObjectCount) : "";
     showHudText(world, ObjectCountText, text);
 }
 
@@ -102,9 +100,9 @@ void updateObjectCountText(World& world, int drawnObjectCount)
 int plainScenePass(World& world)
 {
     int drawn = 0;
-    world.shadowTarget->bindTexture(gOptions.render);
+    world.shadowTarget->bindTexture(world.renderOptions);
     for (auto& drawable : world.drawables) {
-        if (gOptions.render.frustumCulling) {
+        if (world.renderOptions.frustumCulling) {
             drawn += drawable->renderCulled();
         } else {
             drawable->render();
@@ -118,14 +116,9 @@ int plainScenePass(World& world)
     return drawn;
 }
 
-void renderFrame()
+void renderFrame(World& world, double frameTime, bool keysTakenByChooser)
 {
-    renderFrame(*gWorld, gFrameTime);
-}
-
-void renderFrame(World& world, double frameTime)
-{
-    if (gOptions.render.alphaTest) {
+    if (world.renderOptions.alphaTest) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -133,14 +126,14 @@ void renderFrame(World& world, double frameTime)
     }
 
     int drawnObjectCount = 0;
-    pollPolygonOffsetKeys(world);
+    pollPolygonOffsetKeys(world, keysTakenByChooser);
     updateShadowMap(world);
     // The blur's quad covers the whole window, and the depth is cleared after it.
     const bool blurCoversWindow = world.turboActive && world.programs[World::MotionBlur]->getProgramId() != 0;
     if (!blurCoversWindow)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (gOptions.render.wireframe)
+    if (world.renderOptions.wireframe)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (world.turboActive)
         drawnObjectCount = blurredScenePass(world, frameTime);
@@ -150,9 +143,9 @@ void renderFrame(World& world, double frameTime)
     world.viewProjection = world.camera->projection * world.camera->view;
 
     // In a blurred frame the depth test is still off here, so the overlays show through.
-    if (gOptions.render.boundingBoxes)
+    if (world.renderOptions.boundingBoxes)
         drawBoundingBoxes(world);
-    if (gOptions.render.physicsDebug)
+    if (world.renderOptions.physicsDebug)
         drawPhysicsDebug(world, world.vehicle.get());
     glEnable(GL_DEPTH_TEST);
 

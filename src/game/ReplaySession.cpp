@@ -1,7 +1,6 @@
 #include "game/ReplaySession.h"
 #include <ostream>
 #include "game/CommandLine.h"
-#include "game/PlayerTicks.h"
 #include "game/World.h"
 #include "race/RaceLevel.h"
 #include "replay/ReplayFile.h"
@@ -17,7 +16,7 @@ ReplaySession::ReplaySession(const CommandLineOptions& options, std::ostream& ou
 {
 }
 
-ReplaySession::~ReplaySession() { setTickSource(nullptr); }
+ReplaySession::~ReplaySession() = default;
 
 bool ReplaySession::prepare(std::string& message)
 {
@@ -31,29 +30,31 @@ bool ReplaySession::prepare(std::string& message)
     return true;
 }
 
-bool ReplaySession::begin(const Race& race, std::string& message)
+bool ReplaySession::begin(World& world, std::string& message)
 {
+    const Race& race = world;
     if (!playPath.empty() && played.levelFingerprint != race.level->fingerprint) {
         message = "Fehler: Die Aufzeichnung \"" + playPath + "\" wurde auf Strecke " +
                   fingerprintText(played.levelFingerprint) + " gefahren, diese ist Strecke " +
                   fingerprintText(race.level->fingerprint) + " (andere Strecke oder andere Regeln).";
         return false;
     }
+    world.setTickSource(nullptr);
     if (!playPath.empty()) {
         player = std::make_unique<ReplayPlayer>(played, out);
-        setTickSource(player.get());
+        world.setTickSource(player.get());
     }
     // Every run is recorded: a lap that sets a record keeps the run's input as its proof.
-    recorder = std::make_unique<ReplayRecorder>(tickSource());
-    setTickSource(recorder.get());
+    recorder = std::make_unique<ReplayRecorder>(*world.tickSource);
+    world.setTickSource(recorder.get());
     return true;
 }
 
-void ReplaySession::restartRun()
+void ReplaySession::restartRun(World& world)
 {
-    setTickSource(nullptr);
-    recorder = std::make_unique<ReplayRecorder>(tickSource());
-    setTickSource(recorder.get());
+    world.setTickSource(nullptr);
+    recorder = std::make_unique<ReplayRecorder>(*world.tickSource);
+    world.setTickSource(recorder.get());
 }
 
 std::string ReplaySession::runSoFar(const World& world) const
@@ -61,9 +62,9 @@ std::string ReplaySession::runSoFar(const World& world) const
     return recorder ? encodeReplay(recorder->snapshot(world)) : std::string();
 }
 
-int ReplaySession::end(const World& world, std::string& message)
+int ReplaySession::end(World& world, std::string& message)
 {
-    setTickSource(nullptr);
+    world.setTickSource(nullptr);
     if (player) {
         if (player->diverged())
             return 1;

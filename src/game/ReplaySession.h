@@ -5,7 +5,6 @@
 #include "replay/Replay.h"
 
 struct CommandLineOptions;
-class Race;
 class World;
 class ReplayRecorder;
 class ReplayPlayer;
@@ -22,16 +21,17 @@ public:
     // Reads the replay to play, or checks that the recording can be written.
     // Returns false with a German message naming the file.
     bool prepare(std::string& message);
-    // Installs the tick source for the run. A replay of another level or of
-    // other rules is refused: false with a German message naming both.
-    bool begin(const Race& race, std::string& message);
-    // Reports how the replay ended or writes the recording; restores the
-    // player's tick source. Returns the exit code.
-    int end(const World& world, std::string& message);
-    // A new run from a fresh start (a track chosen in the game): the
-    // recording for a record's proof begins again. Only free play changes
-    // track, so there is no replay to follow.
-    void restartRun();
+    // Hands the world the tick source for the run: the replay or the player,
+    // recorded. A replay of another level or of other rules is refused: false
+    // with a German message naming both.
+    bool begin(World& world, std::string& message);
+    // Reports how the replay ended or writes the recording; hands the world
+    // the player's tick source again. Returns the exit code.
+    int end(World& world, std::string& message);
+    // A new run from a fresh start on a new world (a track chosen in the
+    // game): the recording for a record's proof begins again. Only free play
+    // changes track, so there is no replay to follow.
+    void restartRun(World& world);
     // The replay of the run up to now, for a record to prove its time.
     std::string runSoFar(const World& world) const;
 

@@ -9,7 +9,6 @@
 #include "game/FollowCamera.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 #include "game/Records.h"
 #include "race/Race.h"
@@ -31,7 +30,7 @@ void placePlayerModel(World& world, const ChassisPose& pose, float speed)
     GraficObject& player = world.drawable(world.playerIndex);
     player.resetModelMatrix();
     player.applyTransform(pose.modelPosition, unitScale, pose.orientation);
-    if (!gOptions.render.snailDeform)
+    if (!world.renderOptions.snailDeform)
         return;
     // Lean the shell back with speed: shift along the model's y by its height.
     Mat4 shear(1.0f);
@@ -143,7 +142,7 @@ TickReport tickWorld(World& world, const TickInput& in)
         showMessage(world, "Rettung!", rescueMessageSeconds);
 
     const Vec3& playerPosition = world.lastPlayerPosition;
-    if (gOptions.render.daylightCycle)
+    if (world.renderOptions.daylightCycle)
         runDaylightCycle(world, playerPosition);
     else
         restoreDaylight(world);

@@ -1,7 +1,5 @@
 #include "game/TrackChooserRows.h"
 #include "base/LoadError.h"
-#include <cstdint>
-#include <map>
 #include "game/World.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"
@@ -10,11 +8,8 @@
 
 namespace {
 
-// A level's fingerprint means reading all its meshes; the files do not change
-// while the game runs, so each track is read once per run at most.
-std::optional<uint64_t> fingerprintOf(const std::string& scenePath)
+std::optional<uint64_t> fingerprintOf(const std::string& scenePath, KnownFingerprints& known)
 {
-    static std::map<std::string, uint64_t> known;
     if (const auto found = known.find(scenePath); found != known.end())
         return found->second;
     try {
@@ -39,12 +34,13 @@ std::optional<double> recordOnDisk(const std::string& scenePath, uint64_t finger
 
 }  // namespace
 
-std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const World& world)
+std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const World& world,
+                                    KnownFingerprints& known)
 {
     std::vector<ChooserRow> rows;
     for (const TrackEntry& track : tracks) {
         const bool inPlay = track.scenePath == world.ownedScenePath && world.level;
-        const std::optional<uint64_t> fingerprint = inPlay ? world.level->fingerprint : fingerprintOf(track.scenePath);
+        const std::optional<uint64_t> fingerprint = inPlay ? world.level->fingerprint : fingerprintOf(track.scenePath, known);
         if (!fingerprint)
             continue;
         ChooserRow row;

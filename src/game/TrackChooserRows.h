@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 #include "game/TrackChooser.h"
 #include "scene/TrackList.h"
@@ -10,4 +13,9 @@ class World;
 // from their record files; none when the run keeps no records) and the world
 // record when the leaderboard's map holds the track's fingerprint. A track
 // whose level cannot be read gets no row: it could not be driven.
-std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const World& world);
+// A level's fingerprint means reading all its meshes; the files do not change
+// while the game runs, so known keeps each track's (by its scene path) for the
+// next time the chooser opens.
+using KnownFingerprints = std::map<std::string, uint64_t>;
+std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const World& world,
+                                    KnownFingerprints& known);

@@ -14,29 +14,13 @@
 #include "game/World.h"
 #include "scene/TrackList.h"
 
+ChooserScreen::ChooserScreen() = default;
+ChooserScreen::~ChooserScreen() = default;
+
 namespace {
 
 // Title, keys, column heads, the rows, the world record and its holder.
 constexpr size_t maxLines = 3 + chooserVisibleRows + 2;
-
-// A HUD text as it stood when the chooser hid it.
-struct HiddenText {
-    Text* text;
-    Vec3 position;
-    std::string shown;
-};
-
-struct ChooserScreen {
-    bool allowed = true;
-    std::optional<TrackChooser> chooser;
-    std::vector<std::unique_ptr<Text>> lines;
-    std::vector<HiddenText> hidden;
-    std::optional<std::string> chosenTrack;
-    bool escapeHeldFromChooser = false;
-    bool qHeldFromChooser = false;
-};
-
-ChooserScreen screen;
 
 std::vector<Text*> hudTextsOf(World& world)
 {
@@ -53,7 +37,7 @@ std::vector<Text*> hudTextsOf(World& world)
     return texts;
 }
 
-void makeLines(World& world)
+void makeLines(ChooserScreen& screen, World& world)
 {
     // Every text says on the console that it is built; nine such lines at each Tab say nothing.
     std::streambuf* console = std::cout.rdbuf(nullptr);
@@ -69,7 +53,7 @@ void makeLines(World& world)
     std::cout.clear();
 }
 
-void showLines()
+void showLines(ChooserScreen& screen)
 {
     const std::vector<ChooserLine> lines = chooserLines(*screen.chooser);
     for (size_t i = 0; i < screen.lines.size(); ++i) {
@@ -80,64 +64,60 @@ void showLines()
     }
 }
 
-void open(World& world)
+void open(ChooserScreen& screen, World& world)
 {
     // As the pause key pauses: the player's pause, which no window event ends.
     world.paused = true;
     world.pausedForWindow = false;
-    screen.chooser = openTrackChooser(chooserRows(listTracks(), world), world.ownedScenePath);
+    screen.chooser = openTrackChooser(chooserRows(listTracks(), world, screen.fingerprints), world.ownedScenePath);
     screen.hidden.clear();
     for (Text* text : hudTextsOf(world))
         screen.hidden.push_back({text, text->position, text->text});
-    makeLines(world);
-    showLines();
-    keepHudClearForChooser(world);
+    makeLines(screen, world);
+    showLines(screen);
+    keepHudClearForChooser(screen, world);
 }
 
-void close()
+void close(ChooserScreen& screen)
 {
     screen.chooser.reset();
     screen.lines.clear();
 }
 
-void closeBackToRace()
+void closeBackToRace(ChooserScreen& screen)
 {
     // The texts the update writes every frame write themselves again; the lap texts only at a tick.
     for (const HiddenText& hidden : screen.hidden)
         hidden.text->setText(hidden.position.x, hidden.position.y, hidden.shown);
     screen.hidden.clear();
-    close();
+    close(screen);
 }
 
 }  // namespace
 
-void allowTrackChooser(bool allowed) { screen.allowed = allowed; }
-
-bool trackChooserOpen() { return screen.chooser.has_value(); }
-
-bool trackChooserKey(World& world, int key, int action)
+bool trackChooserKey(ChooserScreen& screen, World& world, int key, int action)
 {
     if (!screen.chooser) {
         if (key != GLFW_KEY_TAB || !screen.allowed)
             return false;
         if (action == GLFW_PRESS)
-            open(world);
+            open(screen, world);
         return true;
     }
     if (action != GLFW_PRESS)
         return true;
     switch (chooserKey(*screen.chooser, key)) {
     case ChooserAction::None:
-        showLines();
+        showLines(screen);
         break;
     case ChooserAction::Close:
         screen.escapeHeldFromChooser = key == GLFW_KEY_ESCAPE;
-        closeBackToRace();
+        closeBackToRace(screen);
         break;
     case ChooserAction::Drive:
         screen.chosenTrack = screen.chooser->rows[size_t(screen.chooser->chosen)].scenePath;
         screen.hidden.clear();
-        close();
+        close(screen);
         break;
     }
     return true;
@@ -146,7 +126,7 @@ bool trackChooserKey(World& world, int key, int action)
 namespace {
 
 // A quit key pressed for the chooser stays the chooser's until it is let go.
-bool quits(bool& heldFromChooser, bool down)
+bool quits(const ChooserScreen& screen, bool& heldFromChooser, bool down)
 {
     if (screen.chooser || heldFromChooser) {
         heldFromChooser = down;
@@ -157,14 +137,14 @@ bool quits(bool& heldFromChooser, bool down)
 
 }  // namespace
 
-bool quitKeysQuit(bool escapeDown, bool qDown)
+bool quitKeysQuit(ChooserScreen& screen, bool escapeDown, bool qDown)
 {
-    const bool escape = quits(screen.escapeHeldFromChooser, escapeDown);
-    const bool q = quits(screen.qHeldFromChooser, qDown);
+    const bool escape = quits(screen, screen.escapeHeldFromChooser, escapeDown);
+    const bool q = quits(screen, screen.qHeldFromChooser, qDown);
     return escape || q;
 }
 
-void keepHudClearForChooser(World& world)
+void keepHudClearForChooser(const ChooserScreen& screen, World& world)
 {
     if (!screen.chooser)
         return;
@@ -173,7 +153,7 @@ void keepHudClearForChooser(World& world)
             text->setText(text->position.x, text->position.y, "");
 }
 
-void drawTrackChooser(World& world)
+void drawTrackChooser(const ChooserScreen& screen, World& world)
 {
     if (!screen.chooser)
         return;
@@ -192,17 +172,17 @@ void drawTrackChooser(World& world)
     glEnable(GL_DEPTH_TEST);
 }
 
-std::optional<std::string> takeChosenTrack()
+std::optional<std::string> takeChosenTrack(ChooserScreen& screen)
 {
     std::optional<std::string> chosen;
     chosen.swap(screen.chosenTrack);
     return chosen;
 }
 
-void forgetTrackChooser()
+void forgetTrackChooser(ChooserScreen& screen)
 {
     screen.hidden.clear();
-    close();
+    close(screen);
     screen.escapeHeldFromChooser = false;
     screen.qHeldFromChooser = false;
 }

@@ -1,7 +1,13 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include "Math.h"
+#include "game/TrackChooser.h"
+#include "game/TrackChooserRows.h"
 
+class Text;
 class World;
 
 // Tab's track chooser in the running game: it opens over the paused race,
@@ -9,25 +15,48 @@ class World;
 // drive nothing), hides the other HUD texts and draws its own lines. Enter
 // leaves the chosen track for the main loop to switch to.
 
-// Off for a replay or a recording: their file holds one run on one track.
-void allowTrackChooser(bool allowed);
-bool trackChooserOpen();
+// A HUD text as it stood when the chooser hid it.
+struct HiddenText {
+    Text* text;
+    Vec3 position;
+    std::string shown;
+};
+
+// The chooser of one run, kept by the game shell across its tracks: its lines
+// belong to the world they were made in, the rest to the run.
+struct ChooserScreen {
+    ChooserScreen();
+    ~ChooserScreen();
+    ChooserScreen(const ChooserScreen&) = delete;
+    ChooserScreen& operator=(const ChooserScreen&) = delete;
+
+    bool allowed = true;  // off for a replay or a recording: their file holds one run on one track
+    std::optional<TrackChooser> chooser;
+    std::vector<std::unique_ptr<Text>> lines;
+    std::vector<HiddenText> hidden;
+    std::optional<std::string> chosenTrack;
+    bool escapeHeldFromChooser = false;
+    bool qHeldFromChooser = false;
+    KnownFingerprints fingerprints;  // every track's, once read
+
+    bool open() const { return chooser.has_value(); }
+};
 
 // A key press or release from the key callback, before the option keys; true
 // when the chooser took it (Tab opens it; while open it takes every key).
-bool trackChooserKey(World& world, int key, int action);
+bool trackChooserKey(ChooserScreen& screen, World& world, int key, int action);
 
 // Whether the quit keys, as polled this frame, quit: never while the chooser
 // is open, nor while a press it took (the Escape that closed it, a Q) is still
 // held or waits unpolled in GLFW's sticky state.
-bool quitKeysQuit(bool escapeDown, bool qDown);
+bool quitKeysQuit(ChooserScreen& screen, bool escapeDown, bool qDown);
 
 // After the frame update: the HUD texts the update wrote give way to the chooser.
-void keepHudClearForChooser(World& world);
+void keepHudClearForChooser(const ChooserScreen& screen, World& world);
 // Over the finished frame, before the swap.
-void drawTrackChooser(World& world);
+void drawTrackChooser(const ChooserScreen& screen, World& world);
 
 // The track Enter chose, once; the chooser is closed by then.
-std::optional<std::string> takeChosenTrack();
+std::optional<std::string> takeChosenTrack(ChooserScreen& screen);
 // Closes the chooser and frees its texts, which belong to the world they were made in.
-void forgetTrackChooser();
+void forgetTrackChooser(ChooserScreen& screen);

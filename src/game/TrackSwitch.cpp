@@ -11,6 +11,8 @@ struct CarriedOver {
     bool soundOn = true;
     bool showFps = false;
     WorldBests worldBests;
+    RenderOptions renderOptions;
+    PlayerControls controls;
 };
 
 // The driver frees a deleted texture only once nothing it draws with holds it
@@ -46,7 +48,8 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
     CarriedOver carried;
     if (old) {
         saveRecordsAfterTicks(*old);
-        carried = {old->soundOn, old->showFps, std::move(old->worldBests)};
+        carried = {old->soundOn, old->showFps, std::move(old->worldBests), old->renderOptions, old->controls};
+        carried.controls.restartKeyPressed = false;  // an R for the old track restarts nothing on the new one
         old.reset();
         letDriverDropTextures();
         // The heap keeps what was freed (MemoryTuning): it goes back before
@@ -59,5 +62,7 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
     world->soundOn = carried.soundOn;
     world->showFps = carried.showFps;
     world->worldBests = std::move(carried.worldBests);
+    world->renderOptions = carried.renderOptions;
+    world->controls = carried.controls;
     return world;
 }

@@ -8,9 +8,7 @@
 #include "drawables/Text.h"
 #include "game/Game.h"
 #include "game/HudTexts.h"
-#include "input/Input.h"
 #include "game/Tick.h"
-#include "game/PlayerTicks.h"
 #include "game/Pause.h"
 #include "game/World.h"
 #include "game/Records.h"
@@ -24,7 +22,7 @@ constexpr double tickTolerance = 1e-9;
 
 void countFrames(World& world)
 {
-    const double now = input().time();
+    const double now = world.controls.input->time();
     world.fpsFrames += 1;
     if (now - world.fpsWindowStart > fpsWindowSeconds) {
         world.fpsValue = world.fpsFrames;
@@ -74,13 +72,13 @@ bool runDueTicks(World& world, double dt)
             break;
         }
         TickInput in;
-        if (!tickSource().next(world, in))
+        if (!world.tickSource->next(world, in))
             return false;
         const TickReport report = tickWorld(world, in);
         if (report.lap)
             world.frameLapEnd = report.lap;
         world.frameHit = std::max(world.frameHit, report.hit);
-        tickSource().ticked(world, report);
+        world.tickSource->ticked(world, report);
         world.tickBacklog -= tickSeconds;
     }
     return true;
@@ -101,12 +99,6 @@ void blendLatestTicks(World& world)
 }
 
 }  // namespace
-
-void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
-{
-    if (gWorld)
-        updateWorld(*gWorld, move, rotation, dt);
-}
 
 void updateWorld(World& world, const Vec3& move, const Vec3& rotation, double dt)
 {

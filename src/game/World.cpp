@@ -4,18 +4,17 @@
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
-#include "game/GameOptions.h"
 #include "game/WorldConstruction.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 
-World::World() { options = &gOptions.render; }
+World::World() { options = &renderOptions; }
 
 World::World(std::string scenePath, float aspect_) : ownedScenePath(scenePath)
 {
     aspect = aspect_;
-    options = &gOptions.render;
+    options = &renderOptions;
     readFactsOfLevel(*this, scenePath);
     createRenderTargets(*this);
     loadShaderPrograms(*this);

@@ -9,6 +9,8 @@
 #include "scene/Camera.h"
 #include "game/HudTexts.h"
 #include "game/TickPoses.h"
+#include "game/PlayerTicks.h"
+#include "gl/RenderOptions.h"
 #include "game/RecordsInPlay.h"
 #include "replay/WorldBest.h"
 #include "render/RenderScene.h"
@@ -79,6 +81,16 @@ public:
     std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
     WorldBests worldBests;  // from the leaderboard, by level fingerprint; empty without one
+
+    // The option keys' switches, which the renderer, the texture binds and the ticks read.
+    RenderOptions renderOptions;
+    // What the player drives with, and where the ticks' input comes from:
+    // the player's controls, or a replay's or a test's source.
+    PlayerControls controls;
+    PlayerTickSource playerTicks{controls};
+    TickSource* tickSource = &playerTicks;
+    // Another source for the ticks' input (kept by the caller); null: the player again.
+    void setTickSource(TickSource* source) { tickSource = source ? source : &playerTicks; }
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive

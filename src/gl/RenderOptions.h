@@ -2,9 +2,9 @@
 #include <cstdint>
 
 // The switches of the option keys: how the picture is drawn, and the two
-// animations the frame update runs. The game owns the one that counts
-// (GameOptions) and hands it to what reads it: the renderer, the texture
-// binds, the frame update.
+// animations the frame update runs. The world owns the one that counts
+// (World::renderOptions) and hands it to what reads it: the renderer, the
+// texture binds, the frame update.
 struct RenderOptions {
     bool textureQualityNearest = false;  // false: bilinear
     int32_t mipmapMode = 2;              // 0 off, 1 nearest level, 2 linear between levels

@@ -1,4 +1,5 @@
 #include "input/GamepadDrive.h"
+#include <GLFW/glfw3.h>
 #include <cmath>
 
 namespace {
@@ -81,8 +82,3 @@ bool GamepadControls::startPressed(const GLFWgamepadstate* pad)
     return pressed;
 }
 
-GamepadControls& gamepadControls()
-{
-    static GamepadControls controls;
-    return controls;
-}

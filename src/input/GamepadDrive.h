@@ -1,6 +1,7 @@
 #pragma once
-#include <GLFW/glfw3.h>
 #include "race/TickInput.h"
+
+struct GLFWgamepadstate;
 
 // What a gamepad asks of the snail, in the standard (Xbox-style) layout that
 // GLFW's gamepad API reports: left stick or d-pad steers, right trigger or A
@@ -47,5 +48,3 @@ public:
     bool startWasHeld = false;
 };
 
-// The player's pad controls.
-GamepadControls& gamepadControls();

@@ -8,37 +8,28 @@
 #include "input/Input.h"
 #include "input/GamepadDrive.h"
 
+static_assert(GLFW_JOYSTICK_LAST + 1 == 16, "a watch slot for every joystick GLFW knows");
+
 namespace {
 
-constexpr double connectMessageSeconds = 2.0;
-ScreenMessage showMessage = nullptr;
-
-// GLFW reports each refused mapping line as an invalid value.
-int refusedLines = 0;
-void countRefusedLine(int code, const char*)
+// GLFW reads the mappings line by line, as it splits them (at CR or LF), and
+// says why it refused one only through the error it leaves behind; handed one
+// line at a time, each refusal is its own.
+int updateMappingsByLine(const std::string& mappings)
 {
-    if (code == GLFW_INVALID_VALUE)
-        ++refusedLines;
-}
-
-void joystickChanged(int joystick, int event)
-{
-    if (event == GLFW_CONNECTED) {
-        if (glfwJoystickIsGamepad(joystick)) {
-            const char* name = glfwGetGamepadName(joystick);
-            std::cout << "Gamepad angeschlossen: " << (name ? name : "?") << std::endl;
-            if (showMessage)
-                showMessage("Gamepad angeschlossen", connectMessageSeconds);
-        } else {
-            const char* name = glfwGetJoystickName(joystick);
-            std::cout << "Eingabeger\xe4t ohne Gamepad-Zuordnung: " << (name ? name : "?") << " ("
-                      << glfwGetJoystickGUID(joystick) << ", siehe " << gamepadMappingFile << ")" << std::endl;
+    int refused = 0;
+    glfwGetError(nullptr);  // an error from before is not the file's
+    size_t start = 0;
+    while (start < mappings.size()) {
+        const size_t end = std::min(mappings.find_first_of("\r\n", start), mappings.size());
+        if (end > start) {
+            glfwUpdateGamepadMappings(mappings.substr(start, end - start).c_str());
+            if (glfwGetError(nullptr) == GLFW_INVALID_VALUE)
+                ++refused;
         }
-    } else if (event == GLFW_DISCONNECTED) {
-        std::cout << "Eingabeger\xe4t getrennt." << std::endl;
-        if (showMessage)
-            showMessage("Gamepad getrennt", connectMessageSeconds);
+        start = end + 1;
     }
+    return refused;
 }
 
 }  // namespace
@@ -62,13 +53,9 @@ MappingLoad loadGamepadMappings(const std::string& path)
     }
     load.read = true;
 
-    refusedLines = 0;
     // GLFW reads up to the first NUL byte; a stray one must not hide the lines after it.
     std::replace(mappings.begin(), mappings.end(), '\0', '\n');
-    GLFWerrorfun previous = glfwSetErrorCallback(countRefusedLine);
-    glfwUpdateGamepadMappings(mappings.c_str());
-    glfwSetErrorCallback(previous);
-    load.rejected = refusedLines;
+    load.rejected = updateMappingsByLine(mappings);
     if (load.rejected > 0)
         std::cerr << path << ": " << load.rejected << " fehlerhafte Gamepad-Zuordnung(en) \xfc" "bersprungen."
                   << std::endl;
@@ -77,27 +64,51 @@ MappingLoad loadGamepadMappings(const std::string& path)
     return load;
 }
 
-void watchGamepads(ScreenMessage show)
+void GamepadWatch::start()
 {
-    showMessage = show;
-    glfwSetJoystickCallback(joystickChanged);
     for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
+        present[size_t(joystick)] = glfwJoystickPresent(joystick);
         const char* name = glfwJoystickIsGamepad(joystick) ? glfwGetGamepadName(joystick) : nullptr;
         if (name)
             std::cout << "Gamepad gefunden: " << name << std::endl;
     }
 }
 
-bool gamepadPausePressed()
+std::vector<std::string> GamepadWatch::look()
 {
-    GLFWgamepadstate pad;
-    const bool connected = input().gamepad(pad);
-    return gamepadControls().startPressed(connected ? &pad : nullptr);
+    std::vector<std::string> messages;
+    for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
+        const bool now = glfwJoystickPresent(joystick);
+        bool& before = present[size_t(joystick)];
+        if (now == before)
+            continue;
+        before = now;
+        if (!now) {
+            std::cout << "Eingabeger\xe4t getrennt." << std::endl;
+            messages.push_back("Gamepad getrennt");
+        } else if (glfwJoystickIsGamepad(joystick)) {
+            const char* name = glfwGetGamepadName(joystick);
+            std::cout << "Gamepad angeschlossen: " << (name ? name : "?") << std::endl;
+            messages.push_back("Gamepad angeschlossen");
+        } else {
+            const char* name = glfwGetJoystickName(joystick);
+            std::cout << "Eingabeger\xe4t ohne Gamepad-Zuordnung: " << (name ? name : "?") << " ("
+                      << glfwGetJoystickGUID(joystick) << ", siehe " << gamepadMappingFile << ")" << std::endl;
+        }
+    }
+    return messages;
 }
 
-bool gamepadQuitHeld()
+bool gamepadPausePressed(Input& input, GamepadControls& controls)
 {
     GLFWgamepadstate pad;
-    const bool connected = input().gamepad(pad);
-    return gamepadControls().quitHeld(connected ? &pad : nullptr, input().time());
+    const bool connected = input.gamepad(pad);
+    return controls.startPressed(connected ? &pad : nullptr);
+}
+
+bool gamepadQuitHeld(Input& input, GamepadControls& controls)
+{
+    GLFWgamepadstate pad;
+    const bool connected = input.gamepad(pad);
+    return controls.quitHeld(connected ? &pad : nullptr, input.time());
 }

@@ -1,5 +1,10 @@
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
+
+class GamepadControls;
+class Input;
 
 // The game's own gamepad mappings, beside the game: SDL game-controller
 // database lines, for pads GLFW does not know.
@@ -18,12 +23,26 @@ struct MappingLoad {
 // lines gets a line on standard error, and the game goes on with what it has.
 MappingLoad loadGamepadMappings(const std::string& path = gamepadMappingFile);
 
-// Where a line goes that the player should see for some seconds.
-using ScreenMessage = void (*)(const std::string& text, double seconds);
-// Says on the console and through show on screen when a pad is plugged in or out.
-void watchGamepads(ScreenMessage show);
+// How long "Gamepad angeschlossen" and "Gamepad getrennt" stand on the screen.
+constexpr double gamepadMessageSeconds = 2.0;
 
-// Back held on the pad for a second (through the input seam).
-bool gamepadQuitHeld();
-// Start pressed on the pad since the last frame (through the input seam).
-bool gamepadPausePressed();
+// Pads plugged in or out. GLFW's joystick callback is handed no window, so it
+// could reach the game only through a global; the watch asks GLFW once a
+// frame instead, after the events are polled, and sees the same changes.
+class GamepadWatch {
+public:
+    // Names the pads already connected on the console (after glfwInit).
+    void start();
+    // Says on the console what was plugged in or out since the last look, and
+    // returns the messages for the screen.
+    std::vector<std::string> look();
+
+private:
+    static constexpr int joystickSlots = 16;  // GLFW_JOYSTICK_1 .. GLFW_JOYSTICK_LAST
+    std::array<bool, joystickSlots> present{};
+};
+
+// Back held on the pad for a second.
+bool gamepadQuitHeld(Input& input, GamepadControls& pad);
+// Start pressed on the pad since the last frame.
+bool gamepadPausePressed(Input& input, GamepadControls& pad);

@@ -32,11 +32,10 @@ public:
     }
 };
 
-GlfwInput glfwInput;
-Input* current = &glfwInput;
-
 }  // namespace
 
-Input& input() { return *current; }
-
-void setInput(Input* source) { current = source ? source : &glfwInput; }
+Input& glfwInput()
+{
+    static GlfwInput stateless;
+    return stateless;
+}

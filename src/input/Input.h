@@ -2,8 +2,9 @@
 
 struct GLFWgamepadstate;
 
-// Where the frame update reads keys, gamepads and the clock. Defaults to GLFW;
-// tests install their own to drive the real update without a keyboard or pad.
+// Where the frame update reads keys, gamepads and the clock. The world is
+// handed GLFW's; tests hand it their own to drive the real update without a
+// keyboard or pad.
 class Input {
 public:
     virtual ~Input() = default;
@@ -16,7 +17,6 @@ public:
     virtual bool gamepad(GLFWgamepadstate&) { return false; }
 };
 
-// The current source; never null.
-Input& input();
-// Installs a source (null restores GLFW). The caller keeps ownership.
-void setInput(Input* source);
+// The keyboard, mouse, pads and clock of GLFW's current context. It keeps no
+// state of its own, so one serves every world.
+Input& glfwInput();

@@ -33,14 +33,13 @@ public:
     const char* name(int glfwKey, int scancode) override { return glfwGetKeyName(glfwKey, scancode); }
 };
 
-GlfwKeyNames glfwKeyNames;
-KeyNames* current = &glfwKeyNames;
-
 }  // namespace
 
-KeyNames& keyNames() { return *current; }
-
-void setKeyNames(KeyNames* source) { current = source ? source : &glfwKeyNames; }
+KeyNames& glfwKeyNames()
+{
+    static GlfwKeyNames stateless;
+    return stateless;
+}
 
 int characterOfKey(int glfwKey, const char* layoutName)
 {
@@ -52,17 +51,17 @@ int characterOfKey(int glfwKey, const char* layoutName)
     return std::toupper(first);
 }
 
-int typedKey(int glfwKey, int scancode)
+int typedKey(KeyNames& layout, int glfwKey, int scancode)
 {
     if (!isPrintable(glfwKey))
         return glfwKey;
-    return characterOfKey(glfwKey, keyNames().name(glfwKey, scancode));
+    return characterOfKey(glfwKey, layout.name(glfwKey, scancode));
 }
 
-int keyThatTypes(int character)
+int keyThatTypes(KeyNames& layout, int character)
 {
     for (int key : printableKeys)
-        if (characterOfKey(key, keyNames().name(key, 0)) == character)
+        if (characterOfKey(key, layout.name(key, 0)) == character)
             return key;
     return GLFW_KEY_UNKNOWN;
 }

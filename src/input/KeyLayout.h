@@ -6,8 +6,7 @@
 // a US keyboard has A. Cursor, function, Escape, Space, Ctrl and Backspace
 // keys keep their place.
 
-// Where the layout's key names come from. Defaults to GLFW; tests install a
-// fake layout.
+// Where the layout's key names come from: GLFW's, or a test's fake layout.
 class KeyNames {
 public:
     virtual ~KeyNames() = default;
@@ -15,10 +14,8 @@ public:
     virtual const char* name(int glfwKey, int scancode) = 0;
 };
 
-// The current source; never null.
-KeyNames& keyNames();
-// Installs a source (null restores GLFW). The caller keeps ownership.
-void setKeyNames(KeyNames* source);
+// The layout GLFW reports; it keeps no state of its own.
+KeyNames& glfwKeyNames();
 
 // The rule: the upper-case character a printable key types, given its
 // layout name. Other keys, and printable keys the layout does not name,
@@ -27,9 +24,9 @@ void setKeyNames(KeyNames* source);
 int characterOfKey(int glfwKey, const char* layoutName);
 
 // What the key callback hands on: the layout's character for printable keys.
-int typedKey(int glfwKey, int scancode);
+int typedKey(KeyNames& layout, int glfwKey, int scancode);
 
 // The key that types character (upper case for letters) on the layout, for
 // polling; GLFW_KEY_UNKNOWN when no key types it. A layout that names no key
 // at all leaves every key at its US place.
-int keyThatTypes(int character);
+int keyThatTypes(KeyNames& layout, int character);

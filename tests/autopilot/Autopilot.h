@@ -5,9 +5,9 @@
 #include "autopilot/CentreLine.h"
 #include "game/PlayerTicks.h"
 #include "game/World.h"
+#include "game/FakeInput.h"
 
 class World;
-class FakeInput;
 
 // Drives the snail along a centre line with the player's own keys: Up, Space
 // and the cursor keys, chosen afresh before every update.
@@ -22,6 +22,8 @@ public:
 
     // Sets the keys for the next update.
     void chooseKeys(const World& world);
+    // The keys it presses, for the world's controls.
+    FakeInput& keys() const { return input; }
 
     // Aim this far left of the centre line (negative: right); used to leave the road.
     float aimOffset = 0.0f;
@@ -40,18 +42,22 @@ private:
 // every tick, whatever the frame rate.
 class AutopilotTicks : public TickSource {
 public:
-    explicit AutopilotTicks(Autopilot& pilot_) : pilot(pilot_) { setTickSource(this); }
-    ~AutopilotTicks() override { setTickSource(nullptr); }
+    // Drives world from now on, until it goes.
+    AutopilotTicks(World& world_, Autopilot& pilot_) : world(world_), pilot(pilot_)
+    {
+        world.controls.input = &pilot.keys();
+        world.setTickSource(this);
+    }
+    ~AutopilotTicks() override { world.setTickSource(nullptr); }
     AutopilotTicks(const AutopilotTicks&) = delete;
     AutopilotTicks& operator=(const AutopilotTicks&) = delete;
 
-    bool next(const Race& race, TickInput& in) override
+    bool next(const Race&, TickInput& in) override
     {
-        const World& world = static_cast<const World&>(race);
         if (stopBefore && stopBefore(world))
             return false;
         pilot.chooseKeys(world);
-        in = samplePlayerInput();
+        in = samplePlayerInput(world.controls);
         return true;
     }
 
@@ -59,6 +65,7 @@ public:
     std::function<bool(const World&)> stopBefore;
 
 private:
+    World& world;
     Autopilot& pilot;
 };
 

@@ -9,7 +9,6 @@
 #include "game/Game.h"
 #include "game/HudTexts.h"
 #include "game/LapTiming.h"
-#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "support/CaptureStreams.h"
@@ -35,6 +34,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
@@ -50,7 +50,7 @@ protected:
     void driveThreeLaps(double dt, Autopilot::Limits limits)
     {
         Autopilot pilot(*line, input, limits);
-        AutopilotTicks ticks(pilot);
+        AutopilotTicks ticks(*world, pilot);
         std::vector<LapRecord> laps;
         int lastLap = world->lapCount;
         int lastProgress = -1;
@@ -98,7 +98,7 @@ protected:
     {
         Autopilot pilot(*line, input, {25.0f, 25.0f});
         pilot.aimOffset = 80.0f;  // the circuit runs clockwise: its outside is on the left
-        AutopilotTicks ticks(pilot);
+        AutopilotTicks ticks(*world, pilot);
         // The ticks stop right after the restart, wherever it falls in a frame.
         ticks.stopBefore = [](const World& world) { return world.lapCount == 0; };
         const Vec3 start = Vec3(world->drawable(world->playerIndex).position);

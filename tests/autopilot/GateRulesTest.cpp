@@ -43,7 +43,8 @@ protected:
         Autopilot pilot(*line, input, {70.0f, 35.0f});
         for (int i = 0; i < mostTicks && !done(); ++i) {
             pilot.chooseKeys(*world);
-            tick(samplePlayerInput());
+            world->controls.input = &input;
+            tick(samplePlayerInput(world->controls));
             ASSERT_FALSE(world->restartPending) << "the autopilot fell";
         }
         ASSERT_TRUE(done()) << "not reached in " << mostTicks << " ticks";

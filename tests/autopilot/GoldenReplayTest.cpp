@@ -36,7 +36,7 @@ protected:
         fresh();
         std::ostringstream out;
         ReplayPlayer player(replay, out);
-        setTickSource(&player);
+        world->setTickSource(&player);
         if (dt == 0.0) {
             TickInput in;
             while (player.next(*world, in))
@@ -44,10 +44,11 @@ protected:
         } else {
             for (int frame = 0; gRunning && frame < 1000000; ++frame) {
                 input.now += dt;
+                world->controls.input = &input;
                 updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
             }
         }
-        setTickSource(nullptr);
+        world->setTickSource(nullptr);
         if (!player.diverged())
             player.reportEnd(*world);
         return out.str();
@@ -117,9 +118,9 @@ TEST_F(GoldenReplay, DISABLED_Record)
         }
         fresh();
         Autopilot pilot(*line, input, {70.0f, 35.0f});
-        AutopilotTicks pilotTicks(pilot);
+        AutopilotTicks pilotTicks(*world, pilot);
         ReplayRecorder recorder(pilotTicks);
-        setTickSource(&recorder);
+        world->setTickSource(&recorder);
 
         std::ostringstream lines;
         const Replay nothing;
@@ -135,7 +136,7 @@ TEST_F(GoldenReplay, DISABLED_Record)
             if (world->lapCount == 4 && stopAt < 0)
                 stopAt = world->tickCount + ticksPerSecond;
         }
-        setTickSource(nullptr);
+        world->setTickSource(nullptr);
         recorder.finish(*world);
         printer.reportEnd(*world);
 

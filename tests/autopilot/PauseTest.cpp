@@ -59,6 +59,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
@@ -83,7 +84,7 @@ protected:
     double firstLap(double dt, const PauseWay* way)
     {
         Autopilot pilot(*line, input, pace);
-        AutopilotTicks ticks(pilot);
+        AutopilotTicks ticks(*world, pilot);
         bool paused = false;
         for (double t = 0.0; world->lapCount < 2; t += dt) {
             if (t > 600.0) {

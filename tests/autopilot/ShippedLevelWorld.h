@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include "game/Game.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
@@ -24,7 +23,6 @@ protected:
     {
         world.reset();
         chdir.reset();
-        resetRenderOptions();
         gRunning = true;
         GlContextTest::TearDown();
     }
@@ -32,7 +30,6 @@ protected:
     void fresh()
     {
         world.reset();
-        resetRenderOptions();  // the first tick restarts the race, as at start-up
         gRunning = true;
         CaptureStreams quiet;
         try {

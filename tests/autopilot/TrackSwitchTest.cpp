@@ -7,7 +7,6 @@
 #include <optional>
 #include <sstream>
 #include "game/Game.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 #include "support/CaptureStreams.h"
 #include "support/GlContext.h"
@@ -104,7 +103,6 @@ protected:
     void setUpWithContext() override
     {
         chdir = std::make_unique<ScopedChdir>(sourceFolder());
-        resetRenderOptions();
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             oldDataHome = old;
         setenv("XDG_DATA_HOME", data.path.c_str(), 1);
@@ -119,7 +117,6 @@ protected:
         else
             unsetenv("XDG_DATA_HOME");
         chdir.reset();
-        resetRenderOptions();
         gRunning = true;
         GlContextTest::TearDown();
     }
@@ -205,7 +202,8 @@ TEST_F(TrackSwitch, ChooserRowsHoldEachTracksRecordAndTheWorldRecordsTheLeaderbo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w->worldBests = c.bests;
-        const std::vector<ChooserRow> rows = chooserRows(listTracks(), *w);
+        KnownFingerprints known;
+        const std::vector<ChooserRow> rows = chooserRows(listTracks(), *w, known);
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[0].name, "Inselrunde");
         EXPECT_EQ(rows[3].name, "Waldpfad");
@@ -234,7 +232,7 @@ TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
     showHudText(*w->records.worldText, WorldText, "Welt: 00:40:00");
     showHudText(*w->records.worldHolderText, WorldHolderText, "von Bert");
     showHudText(*w, TimeText, "Zeit: 00:12:34");
-    allowTrackChooser(true);
+    ChooserScreen chooser;
     const auto raceTexts = [&] {
         std::vector<std::string> texts;
         for (int k = 0; k < w->textCount; ++k)
@@ -245,14 +243,14 @@ TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
         return texts;
     };
     const std::vector<std::string> before = raceTexts();
-    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
-    ASSERT_TRUE(trackChooserOpen());
+    ASSERT_TRUE(trackChooserKey(chooser, *w, GLFW_KEY_TAB, GLFW_PRESS));
+    ASSERT_TRUE(chooser.open());
     for (const std::string& text : raceTexts())
         EXPECT_EQ(text, "");
-    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
-    EXPECT_FALSE(trackChooserOpen());
+    ASSERT_TRUE(trackChooserKey(chooser, *w, GLFW_KEY_TAB, GLFW_PRESS));
+    EXPECT_FALSE(chooser.open());
     EXPECT_EQ(raceTexts(), before);
-    forgetTrackChooser();
+    forgetTrackChooser(chooser);
 }
 
 // The chooser's lines at their widest keep clear of the gauges, which stay on
@@ -260,7 +258,8 @@ TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
 TEST_F(TrackSwitch, TheChooserKeepsClearOfTheGauges)
 {
     std::unique_ptr<World> w = switched(nullptr, track1);
-    std::vector<ChooserRow> rows = chooserRows(listTracks(), *w);
+    KnownFingerprints known;
+    std::vector<ChooserRow> rows = chooserRows(listTracks(), *w, known);
     for (ChooserRow& row : rows) {
         row.name = "Zwanzig-Zeichen-Name";
         row.ownSeconds = 5999.99;
@@ -297,12 +296,12 @@ TEST_F(TrackSwitch, TheChooserDimsThePictureAndDrawsOnAPanelWithTheChosenRowOnAB
 {
     std::unique_ptr<World> w = switched(nullptr, track1);
     CaptureStreams quiet;
-    allowTrackChooser(true);
-    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    ChooserScreen chooser;
+    ASSERT_TRUE(trackChooserKey(chooser, *w, GLFW_KEY_TAB, GLFW_PRESS));
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
-    drawTrackChooser(*w);
+    drawTrackChooser(chooser, *w);
     const auto pixelAt = [](Vec2 hud) {
         const int x = int((hud.x / designAspect + 1.0f) / 2.0f * 1024.0f);
         const int y = int((hud.y + 1.0f) / 2.0f * 768.0f);
@@ -325,8 +324,8 @@ TEST_F(TrackSwitch, TheChooserDimsThePictureAndDrawsOnAPanelWithTheChosenRowOnAB
     EXPECT_GT(panel.b, panel.r);
     EXPECT_GT(bar.r, panel.r + 40);
     EXPECT_GT(bar.r, bar.b + 40);
-    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
-    forgetTrackChooser();
+    ASSERT_TRUE(trackChooserKey(chooser, *w, GLFW_KEY_TAB, GLFW_PRESS));
+    forgetTrackChooser(chooser);
 }
 
 }  // namespace

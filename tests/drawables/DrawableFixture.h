@@ -6,7 +6,6 @@
 #include "BulletVehicle/BulletVehicle.h"
 #include "Math.h"
 #include "drawables/GraficObject.h"
-#include "game/GameOptions.h"
 #include "game/World.h"
 #include "game/WorldConstruction.h"
 #include "gl/MotionBlurTarget.h"

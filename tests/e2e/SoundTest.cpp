@@ -193,7 +193,7 @@ protected:
         // A best lap no lap beats: the first lap end is a plain one.
         world->bestLapTime = 1.0;
         CaptureStreams audioLines;
-        startAudio();
+        audio.start();
         ASSERT_EQ(audioLines.stderrText(), "");
         frame();
         line = std::make_unique<CentreLine>(world->drawable(world->trackIndex), snailPosition(*world),
@@ -202,7 +202,7 @@ protected:
 
     void TearDown() override
     {
-        stopAudio();
+        audio.stop();
         world.reset();
         chdir.reset();
         GlContextTest::TearDown();
@@ -212,8 +212,9 @@ protected:
     {
         const double dt = 1.0 / 60.0;
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
-        updateAudio(soundSnapshot(*world), dt);
+        audio.update(soundSnapshot(*world), dt);
     }
 
     // Drives until the lap count reaches `lap`; returns the recording's length then.
@@ -241,6 +242,7 @@ protected:
     fs::path recording = recordingDir.path / "recording.wav";
     std::unique_ptr<ScopedChdir> chdir;
     FakeInput input;
+    Audio audio;
     std::unique_ptr<World> world;
     std::unique_ptr<CentreLine> line;
 };
@@ -259,7 +261,7 @@ TEST_F(SoundOfALap, ALapEndRingsTheChimeAndANewBestLapTheBrighterOne)
     world->bestLapTime = DBL_MAX;
     const double bestLapEnd = driveUntilLap(pilot, 3);
     SoundSession::wait(1.5);
-    stopAudio();
+    audio.stop();
 
     int rate = 0;
     const std::vector<float> s = readRecording(recording, rate);

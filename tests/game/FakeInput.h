@@ -3,11 +3,11 @@
 #include <set>
 #include "input/Input.h"
 
-// Keys held and a clock set by the test; installed for its lifetime.
+// Keys held and a clock set by the test, handed to a world as its input
+// (world.controls.input = &fake).
 class FakeInput : public Input {
 public:
-    FakeInput() { setInput(this); }
-    ~FakeInput() override { setInput(nullptr); }
+    FakeInput() = default;
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 

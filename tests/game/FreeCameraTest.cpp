@@ -6,6 +6,7 @@
 #include <cmath>
 #include "game/FakeInput.h"
 #include "game/Game.h"
+#include "game/GameShell.h"
 #include "game/TestWorld.h"
 #include "input/FakeLayout.h"
 #include "support/CaptureStreams.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         gWorld = world.get();
+        world->controls.input = &input;
         gRunning = true;
         gMouseX = gMouseY = gMouseDeltaX = gMouseDeltaY = 0;
         stepOnce();  // the first update restarts the race and places the camera
@@ -47,14 +49,13 @@ protected:
         gWorld = nullptr;
         gRunning = true;
         gMouseX = gMouseY = gMouseDeltaX = gMouseDeltaY = 0;
-        resetRenderOptions();
     }
 
     void stepOnce()
     {
         gLastTime = input.now;
         input.now += dt;
-        stepFrame();
+        stepFrame(shell);
     }
 
     // How the view moved in one step: the translation applied in eye space.
@@ -67,6 +68,7 @@ protected:
 
     CaptureStreams capture;
     FakeInput input;
+    GameShell shell;  // no window: nothing to draw, nothing closes it
     std::unique_ptr<TestWorld> world = std::make_unique<TestWorld>();
 };
 
@@ -93,10 +95,12 @@ TEST_F(ShellStep, FreeCameraKeysMoveTheViewAndTheLaterKeyOfAPairWins)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeLayout layout(c.layout);
+        world->controls.layout = &layout;
         for (int key : c.held)
             input.hold(key);
         EXPECT_TRUE(vecNear(moveOfOneStep(), c.move));
         input.held.clear();
+        world->controls.layout = &glfwKeyNames();  // the fake goes with this case
     }
     EXPECT_TRUE(gRunning);
 }
@@ -149,10 +153,12 @@ TEST_F(ShellStep, QuitsOnTheKeyThatTypesQ)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeLayout layout(c.layout);
+        world->controls.layout = &layout;
         gRunning = true;
         input.hold(c.key);
         stepOnce();
         input.release(c.key);
+        world->controls.layout = &glfwKeyNames();
         EXPECT_EQ(gRunning, !c.quits);
     }
 }

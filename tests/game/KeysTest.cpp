@@ -4,7 +4,6 @@
 #include "game/Game.h"
 #include "game/Keys.h"
 #include "game/PlayerTicks.h"
-#include "game/GameOptions.h"
 #include "game/WorldParts.h"
 
 namespace {
@@ -14,9 +13,6 @@ struct KeyWorld : World {};
 
 class OptionKeys : public ::testing::Test {
 protected:
-    void SetUp() override { resetRenderOptions(); }
-    void TearDown() override { resetRenderOptions(); }
-
     void press(int key) { onKey(world, key, GLFW_PRESS); }
 
     KeyWorld world;
@@ -25,7 +21,7 @@ protected:
 struct ToggleCase {
     int key;
     const char* name;
-    bool* flag;          // a render option, or null for a world field
+    bool RenderOptions::*option;  // a render option, or null for a world field
     bool World::*field;  // a world field, or null
     const char* firstText;
     const char* secondText;
@@ -34,15 +30,15 @@ struct ToggleCase {
 const ToggleCase toggleCases[] = {
     {'C', "C", nullptr, &World::freeCamera, "", ""},
     {GLFW_KEY_F2, "F2", nullptr, &World::showFps, "", ""},
-    {GLFW_KEY_F3, "F3", &gOptions.render.wireframe, nullptr, "", ""},
-    {GLFW_KEY_F4, "F4", &gOptions.render.textureQualityNearest, nullptr, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
-    {GLFW_KEY_F8, "F8", &gOptions.render.frustumCulling, nullptr, "Frustum Culling OFF", "Frustum Culling ON"},
-    {GLFW_KEY_F9, "F9", &gOptions.render.alphaTest, nullptr, "Alpha Test OFF", "Alpha Test ON"},
-    {'V', "V", &gOptions.render.physicsDebug, nullptr, "", ""},
-    {'B', "B", &gOptions.render.boundingBoxes, nullptr, "", ""},
-    {'O', "O", &gOptions.render.showObjectCount, nullptr, "", ""},
-    {'L', "L", &gOptions.render.daylightCycle, nullptr, "Daylight Cycle ON", "Daylight Cycle OFF"},
-    {'M', "M", &gOptions.render.snailDeform, nullptr, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {GLFW_KEY_F3, "F3", &RenderOptions::wireframe, nullptr, "", ""},
+    {GLFW_KEY_F4, "F4", &RenderOptions::textureQualityNearest, nullptr, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, "F8", &RenderOptions::frustumCulling, nullptr, "Frustum Culling OFF", "Frustum Culling ON"},
+    {GLFW_KEY_F9, "F9", &RenderOptions::alphaTest, nullptr, "Alpha Test OFF", "Alpha Test ON"},
+    {'V', "V", &RenderOptions::physicsDebug, nullptr, "", ""},
+    {'B', "B", &RenderOptions::boundingBoxes, nullptr, "", ""},
+    {'O', "O", &RenderOptions::showObjectCount, nullptr, "", ""},
+    {'L', "L", &RenderOptions::daylightCycle, nullptr, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', "M", &RenderOptions::snailDeform, nullptr, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
     {'T', "T", nullptr, &World::soundOn, "Ton AUS", "Ton AN"},
 };
 
@@ -50,7 +46,7 @@ TEST_F(OptionKeys, EachPressTogglesItsSwitchAndNamesTheNewState)
 {
     for (const ToggleCase& c : toggleCases) {
         SCOPED_TRACE(c.name);
-        bool& flag = c.flag ? *c.flag : world.*c.field;
+        bool& flag = c.option ? world.renderOptions.*c.option : world.*c.field;
         const bool initial = flag;
         const auto pressAndExpect = [&](bool expectedFlag, const std::string& expectedText) {
             world.message.clear();
@@ -73,22 +69,22 @@ TEST_F(OptionKeys, MipmapModeCyclesFromLinearToOffAndUp)
         int mode;
         const char* text;
     } cycle[] = {{0, "MipMap: OFF"}, {1, "MipMap: Near. Neighbor"}, {2, "MipMap: Linear"}, {0, "MipMap: OFF"}};
-    ASSERT_EQ(gOptions.render.mipmapMode, 2);
+    ASSERT_EQ(world.renderOptions.mipmapMode, 2);
     for (const auto& step : cycle) {
         press(GLFW_KEY_F5);
-        EXPECT_EQ(gOptions.render.mipmapMode, step.mode);
+        EXPECT_EQ(world.renderOptions.mipmapMode, step.mode);
         EXPECT_EQ(world.message, step.text);
     }
 }
 
 TEST_F(OptionKeys, RRequestsARestartEveryTime)
 {
-    gOptions.restartKeyPressed = false;
+    world.controls.restartKeyPressed = false;
     press('R');
-    EXPECT_TRUE(gOptions.restartKeyPressed);
+    EXPECT_TRUE(world.controls.restartKeyPressed);
     press('R');
-    EXPECT_TRUE(gOptions.restartKeyPressed) << "R is not a toggle";
-    gOptions.restartKeyPressed = false;
+    EXPECT_TRUE(world.controls.restartKeyPressed) << "R is not a toggle";
+    world.controls.restartKeyPressed = false;
     EXPECT_FALSE(world.messageActive);
 }
 
@@ -99,7 +95,7 @@ TEST_F(OptionKeys, ReleasesRepeatsAndOtherKeysChangeNothing)
     press('X');
     press(GLFW_KEY_F1);
     press('c');  // GLFW reports letters in upper case only
-    EXPECT_TRUE(gOptions.render.frustumCulling);
+    EXPECT_TRUE(world.renderOptions.frustumCulling);
     EXPECT_FALSE(world.freeCamera);
     EXPECT_FALSE(world.messageActive);
 }
@@ -116,12 +112,10 @@ TEST_F(OptionKeys, ALaterMessageReplacesTheFirstAndRestartsItsSecond)
 // Between two tracks there is no world: the key callback leaves everything alone.
 TEST(OptionKeysWithoutWorld, DoNothing)
 {
-    resetRenderOptions();
     ASSERT_EQ(gWorld, nullptr);
     onKey('C', GLFW_PRESS);
     onKey(GLFW_KEY_F8, GLFW_PRESS);
-    EXPECT_TRUE(gOptions.render.frustumCulling);
-    resetRenderOptions();
+    EXPECT_EQ(gWorld, nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 #include "game/Game.h"
-#include "game/GameOptions.h"
 #include "game/WorldConstruction.h"
 #include "game/WorldParts.h"
 #include "game/LapTiming.h"
@@ -70,7 +69,6 @@ public:
     explicit TestWorld(const Vec3& start = Vec3(0.0f, 0.0f, 0.5f), float trackHalfSize = 100.0f,
                        std::vector<std::unique_ptr<GraficObject>> extraObjects = {})
     {
-        resetRenderOptions();
         aspect = 4.0f / 3.0f;
         ownedCamera = std::make_unique<Camera>();
         ownedCamera->position = Vec3(0.0f, 0.0f, 10.0f);

@@ -50,15 +50,15 @@ RunResult driveTimeline(double framesPerSecond)
     CaptureStreams quiet;
     FakeInput input;
     KeyTimeline timeline;
-    setTickSource(&timeline);
     TestWorld world(Vec3(0.0f, 0.0f, 0.5f), 400.0f);
+    world.setTickSource(&timeline);
     gRunning = true;
     const double dt = 1.0 / framesPerSecond;
     for (int frame = 0; gRunning && frame < 100000; ++frame) {
         input.now += dt;
+        world.controls.input = &input;
         updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
     }
-    setTickSource(nullptr);
     gRunning = true;
     const btRigidBody& body = *world.raycast().getRigidBody();
     return {body.getWorldTransform(), body.getLinearVelocity(), timeline.steeringAfterLeft, world.tickCount};
@@ -96,6 +96,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
+        world.controls.input = &input;
         updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 

@@ -15,7 +15,6 @@ namespace {
 
 class FrameUpdate : public ::testing::Test {
 protected:
-    void TearDown() override { resetRenderOptions(); }
 
     // Runs updates of dt seconds, advancing the fake clock with them.
     void run(double seconds, double dt = 1.0 / 60.0)
@@ -26,6 +25,7 @@ protected:
     void frame(double dt = 1.0 / 60.0, const Vec3& move = Vec3(0.0f), const Vec3& rotation = Vec3(0.0f))
     {
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, move, rotation, dt);
     }
     float speed() const { return world->raycast().getCurrentSpeedKmHour(); }
@@ -102,7 +102,7 @@ TEST_F(FrameUpdate, NeedleAndSnailFollowTheSpeed)
     const float rest = dial.restAngle(*shipped.find("hud_zeiger"));
     EXPECT_NEAR(rest, dial.angleFor(0.0f), dial.markSpacing() / 4.0f) << "the resting needle misses the 0 mark";
 
-    gOptions.render.snailDeform = true;
+    world->renderOptions.snailDeform = true;
     input.hold(GLFW_KEY_UP);
     for (int second = 1; second <= 6; ++second) {
         run(1.0);
@@ -189,7 +189,7 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     auto* sky = dynamic_cast<Skybox*>(&world->drawable(world->skyboxIndex));
     ASSERT_NE(sky, nullptr);
     const Vec3 sunStart = world->lights[world->sunLightIndex].position;
-    gOptions.render.daylightCycle = true;
+    world->renderOptions.daylightCycle = true;
     float darkest = 1.0f;
     bool wrapped = false;
     // A little over one full turn of the sun at 0.07 degrees per tick.
@@ -205,7 +205,7 @@ TEST_F(FrameUpdate, DaylightNeverDarkerThanATenthAndRestoresWhenOff)
     const Vec3 lamp = world->lights[world->lampIndex].position;
     EXPECT_NEAR(lamp.z, world->playerPosition().z + 3.0f, 0.1f) << "the lamp hangs above the snail";
 
-    gOptions.render.daylightCycle = false;
+    world->renderOptions.daylightCycle = false;
     frame();
     EXPECT_EQ(world->ambientColor, world->baseAmbientColor);
     EXPECT_EQ(sky->skyLight, 1.0f);

@@ -4,12 +4,11 @@
 #include <string>
 #include "input/KeyLayout.h"
 
-// A keyboard layout given as (US key place -> what it types); installed for
-// its lifetime. Keys it does not list have no name.
+// A keyboard layout given as (US key place -> what it types), handed to a
+// world's controls or to the layout rule. Keys it does not list have no name.
 class FakeLayout : public KeyNames {
 public:
-    explicit FakeLayout(std::map<int, std::string> names_) : names(std::move(names_)) { setKeyNames(this); }
-    ~FakeLayout() override { setKeyNames(nullptr); }
+    explicit FakeLayout(std::map<int, std::string> names_) : names(std::move(names_)) {}
     FakeLayout(const FakeLayout&) = delete;
     FakeLayout& operator=(const FakeLayout&) = delete;
 

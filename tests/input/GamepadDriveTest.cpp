@@ -140,15 +140,14 @@ class PadUpdate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gamepadControls() = GamepadControls{};
         input.plugInPad();
         tick();  // the first update restarts the race
     }
-    void TearDown() override { resetRenderOptions(); }
 
     void tick()
     {
         input.now += 1.0 / 60.0;
+        world->controls.input = &input;  // also a fresh world's
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), 1.0 / 60.0);
     }
     const btWheelInfo& frontWheel() { return world->raycast().getWheelInfo(0); }

@@ -5,7 +5,6 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
-#include "game/GameOptions.h"
 #include "game/WorldParts.h"
 #include "input/FakeLayout.h"
 #include "input/KeyLayout.h"
@@ -62,7 +61,7 @@ TEST(KeyLayout, PolledCharactersFindTheirKeyOnEachLayout)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " '" + char(c.character) + "'");
         FakeLayout layout(c.names);
-        EXPECT_EQ(keyThatTypes(c.character), c.expectedKey);
+        EXPECT_EQ(keyThatTypes(layout, c.character), c.expectedKey);
     }
 }
 
@@ -86,17 +85,14 @@ TEST(KeyLayout, OptionKeysActOnTheKeyThatTypesThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetRenderOptions();
-        gOptions.restartKeyPressed = false;
         KeyWorld world;
         FakeLayout layout(c.names);
-        onKey(world, typedKey(c.key, 0), GLFW_PRESS);
-        EXPECT_EQ(gOptions.render.snailDeform, c.togglesDeform);
+        world.controls.layout = &layout;
+        onKey(world, typedKey(*world.controls.layout, c.key, 0), GLFW_PRESS);
+        EXPECT_EQ(world.renderOptions.snailDeform, c.togglesDeform);
         // R is taken by the next tick, so that a replay records it.
-        EXPECT_EQ(gOptions.restartKeyPressed, c.restarts);
+        EXPECT_EQ(world.controls.restartKeyPressed, c.restarts);
     }
-    gOptions.restartKeyPressed = false;
-    resetRenderOptions();
 }
 
 }  // namespace

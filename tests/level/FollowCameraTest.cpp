@@ -7,7 +7,6 @@
 #include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
-#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "support/CaptureStreams.h"
@@ -31,6 +30,7 @@ protected:
     void frame(double dt = 1.0 / 60.0)
     {
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 

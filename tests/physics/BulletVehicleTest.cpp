@@ -167,6 +167,7 @@ TEST(PhysicsWorld, DrivesStraightAndUprightAtLongAndShortFrameTimes)
         const Vec3 start = Vec3(world.drawable(world.playerIndex).modelMatrix[3]);
         for (double t = 0.0; t < 6.0; t += dt) {
             input.now += dt;
+            world.controls.input = &input;
             updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
         }
         const btTransform chassis = world.raycast().getChassisWorldTransform();

@@ -18,6 +18,7 @@ protected:
         ScopedChdir inLevel(dir.path);
         CaptureStreams quiet;
         world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
+        world->controls.input = &keys;
     }
 
     void TearDown() override

@@ -4,7 +4,6 @@
 #include <vector>
 #include "drawables/Text.h"
 #include <GLFW/glfw3.h>
-#include "game/GameOptions.h"
 #include "game/HudTexts.h"
 #include "gl/ShaderProgram.h"
 #include "render/FixtureWorldTest.h"
@@ -41,17 +40,17 @@ TEST_F(RenderFrameTest, CountsDrawnObjectsInPlainAndBlurredFrames)
         {true, false, 13},       // farbox culled; HUD pieces and texts count one each
         {true, true, 2 + 10},    // track and sky; HUD and texts add nothing to the blurred part
     };
-    gOptions.render.showObjectCount = true;
+    world->renderOptions.showObjectCount = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "culling " << c.culling << ", blurred " << c.blurred);
-        gOptions.render.frustumCulling = c.culling;
+        world->renderOptions.frustumCulling = c.culling;
         EXPECT_EQ(countedObjects(c.blurred), c.count);
         // Only a tick ends the blur: frames between two ticks keep blurring.
         EXPECT_EQ(world->turboActive, c.blurred);
     }
 
     // Switching the count off empties the text but keeps its place.
-    gOptions.render.showObjectCount = false;
+    world->renderOptions.showObjectCount = false;
     renderFrame(*world, 0.02);
     EXPECT_EQ(world->text(ObjectCountText).text, "");
     EXPECT_EQ(world->text(ObjectCountText).position, Vec3(objectCountX, objectCountY, 0.0f));
@@ -61,19 +60,18 @@ TEST_F(RenderFrameTest, EveryOptionRendersWithoutGlErrorsOrBindingMessages)
 {
     const std::function<void()> toggles[] = {
         [] {},
-        [] { gOptions.render.wireframe = true; },
-        [] { gOptions.render.alphaTest = false; },
-        [] { gOptions.render.frustumCulling = false; },
-        [] { gOptions.render.boundingBoxes = true; },
-        [] { gOptions.render.physicsDebug = true; },
-        [] { gOptions.render.showObjectCount = true; },
-        [] { gOptions.render.textureQualityNearest = true; },
-        [] { gOptions.render.mipmapMode = 0; },
-        [] { gOptions.render.mipmapMode = 1; },
+        [this] { world->renderOptions.wireframe = true; },
+        [this] { world->renderOptions.alphaTest = false; },
+        [this] { world->renderOptions.frustumCulling = false; },
+        [this] { world->renderOptions.boundingBoxes = true; },
+        [this] { world->renderOptions.physicsDebug = true; },
+        [this] { world->renderOptions.showObjectCount = true; },
+        [this] { world->renderOptions.textureQualityNearest = true; },
+        [this] { world->renderOptions.mipmapMode = 0; },
+        [this] { world->renderOptions.mipmapMode = 1; },
     };
     CaptureStreams streams;
     for (bool blurred : {false, true}) {
-        resetRenderOptions();
         for (const auto& toggle : toggles) {
             toggle();
             world->turboActive = blurred;
@@ -122,12 +120,12 @@ TEST_F(RenderFrameTest, PolygonOffsetKeysMoveTheFactorEachFrame)
 
     // Not while the track chooser is open over the race: it takes every key.
     ScopedChdir inLevel(dir.path);  // the chooser lists the level's tracks and makes its texts there
-    allowTrackChooser(true);
-    ASSERT_TRUE(trackChooserKey(*world, GLFW_KEY_TAB, GLFW_PRESS));
-    ASSERT_TRUE(trackChooserOpen());
+    ChooserScreen chooser;
+    ASSERT_TRUE(trackChooserKey(chooser, *world, GLFW_KEY_TAB, GLFW_PRESS));
+    ASSERT_TRUE(chooser.open());
     CaptureStreams underChooser;
-    renderFrame(*world, 0.02);
-    forgetTrackChooser();
+    renderFrame(*world, 0.02, chooser.open());
+    forgetTrackChooser(chooser);
     EXPECT_NEAR(world->polygonOffsetFactor, 4.5f, 1e-5f);
     EXPECT_EQ(underChooser.stdoutText().find("polygonoffsetA"), std::string::npos) << underChooser.stdoutText();
 }

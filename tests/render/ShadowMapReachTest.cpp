@@ -8,7 +8,6 @@
 #include <limits>
 #include <vector>
 #include "drawables/GraficObject.h"
-#include "game/GameOptions.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 #include "render/FixtureWorldTest.h"

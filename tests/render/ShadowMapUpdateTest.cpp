@@ -10,7 +10,6 @@
 #include "drawables/GraficObject.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
-#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/World.h"
 #include "gl/ShadowMapTarget.h"
@@ -71,6 +70,7 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             keys.now += frameSeconds;
+            world->controls.input = &keys;
             updateWorld(*world, Vec3(0.0f), Vec3(0.0f), frameSeconds);
         }
     }
@@ -157,6 +157,7 @@ void drive(World& world, FakeInput& keys, int frames, std::initializer_list<int>
         keys.hold(key);
     for (int i = 0; i < frames; ++i) {
         keys.now += frameSeconds;
+        world.controls.input = &keys;
         updateWorld(world, Vec3(0.0f), Vec3(0.0f), frameSeconds);
     }
     for (int key : held)
@@ -219,9 +220,9 @@ const Change changes[] = {
      true, Redraw::patch},
     {"snail deformation at speed", [](World& w, FakeInput& k) { drive(w, k, 90, {GLFW_KEY_UP}); },
      [](World& w, FakeInput& k) {
-         gOptions.render.snailDeform = true;
+         w.renderOptions.snailDeform = true;
          drive(w, k, 1, {GLFW_KEY_UP});
-         gOptions.render.snailDeform = false;
+         w.renderOptions.snailDeform = false;
      },
      true, Redraw::patch},
     {"restart (R)", [](World& w, FakeInput& k) { drive(w, k, 60, {GLFW_KEY_UP}); },

@@ -10,7 +10,6 @@
 #include "game/Game.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
-#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "game/RenderFrame.h"
@@ -50,7 +49,6 @@ protected:
 
     void buildWorld(bool withRecords)
     {
-        resetRenderOptions();
         CaptureStreams quiet;
         world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
         if (withRecords)
@@ -61,6 +59,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
@@ -87,7 +86,7 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
 
     CentreLine line(world->drawable(world->trackIndex), snailPosition(*world), snailForward(*world));
     Autopilot pilot(line, input, {70.0f, 35.0f});
-    AutopilotTicks ticks(pilot);
+    AutopilotTicks ticks(*world, pilot);
     std::vector<std::string> gapMessages;
     std::vector<double> lapTimes;
     int lastLap = world->lapCount;

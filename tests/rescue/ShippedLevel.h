@@ -6,7 +6,6 @@
 #include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Game.h"
-#include "game/GameOptions.h"
 #include "game/Update.h"
 #include "game/WorldParts.h"
 #include "rescue/TrackLine.h"
@@ -33,6 +32,7 @@ protected:
     void frame(double dt = tick)
     {
         input.now += dt;
+        world->controls.input = &input;
         updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 

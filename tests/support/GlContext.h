@@ -3,7 +3,6 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <string>
-#include "game/GameOptions.h"
 
 // A hidden 1024 x 768 window with an OpenGL 3.0 context and GLEW loaded, as the
 // game makes it. Fails the test loudly when no context can be made: GL tests
@@ -44,12 +43,10 @@ protected:
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glViewport(0, 0, 1024, 768);
         glClearColor(0, 0, 0, 0);
-        resetRenderOptions();  // texture binds and frames read the option switches
     }
 
     void TearDown() override
     {
-        resetRenderOptions();
         if (window)
             glfwDestroyWindow(window);
         glfwTerminate();

@@ -1,5 +1,0 @@
-#include "game/GameOptions.h"
-
-GameOptions gOptions;
-
-void resetRenderOptions() { gOptions.render = RenderOptions(); }
