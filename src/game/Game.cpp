@@ -9,6 +9,7 @@
 #include "game/CommandLine.h"
 #include "input/Input.h"
 #include "game/Keys.h"
+#include "game/StatusMessage.h"
 #include "game/Pause.h"
 #include "game/MemoryTuning.h"
 #include "game/Update.h"
@@ -299,7 +300,8 @@ void stepFrame(GameShell& shell)
         move = rotation = Vec3(0.0f);
 
     gFrameTime = dt;
-    updateWorld(world, move, rotation, dt);
+    if (!updateWorld(world, move, rotation, dt))
+        gRunning = false;
     keepHudClearForChooser(shell.chooser, world);
     shell.audio.update(soundSnapshot(world), dt);
 }

@@ -3,6 +3,8 @@
 #include "drawables/Text.h"
 #include "game/World.h"
 
+static_assert(World::ownTextCount == hudTextCount, "the world makes the six texts the table lists first");
+
 ScreenAnchor screenAnchorFor(const std::string& name)
 {
     for (const HudTextEntry& text : hudTexts)

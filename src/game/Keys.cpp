@@ -2,6 +2,7 @@
 #include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
 #include <GLFW/glfw3.h>
 #include "game/Pause.h"
+#include "game/StatusMessage.h"
 #include "game/World.h"
 #include "game/Records.h"
 
@@ -82,9 +83,3 @@ void onKey(World& world, int key, int action)
     }
 }
 
-void showMessage(World& world, const std::string& text, double seconds)
-{
-    world.message = text;
-    world.messageTime = seconds;
-    world.messageActive = true;
-}

@@ -2,7 +2,7 @@
 #include "drawables/GraficObject.h"
 #include "game/FollowCamera.h"
 #include "game/HudTexts.h"
-#include "game/Keys.h"
+#include "game/StatusMessage.h"
 #include "game/Records.h"
 #include "game/World.h"
 #include "replay/LapGap.h"

@@ -7,7 +7,7 @@
 #include "race/ChassisPose.h"
 #include "race/FloatEnvironment.h"
 #include "game/FollowCamera.h"
-#include "game/Keys.h"
+#include "game/StatusMessage.h"
 #include "game/LapTiming.h"
 #include "game/World.h"
 #include "game/Records.h"

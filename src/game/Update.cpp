@@ -6,7 +6,6 @@
 #include <sstream>
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
-#include "game/Game.h"
 #include "game/HudTexts.h"
 #include "game/Tick.h"
 #include "game/Pause.h"
@@ -100,10 +99,9 @@ void blendLatestTicks(World& world)
 
 }  // namespace
 
-void updateWorld(World& world, const Vec3& move, const Vec3& rotation, double dt)
+bool updateWorld(World& world, const Vec3& move, const Vec3& rotation, double dt)
 {
-    if (!world.paused && !runDueTicks(world, dt))
-        gRunning = false;
+    const bool ticksLeft = world.paused || runDueTicks(world, dt);
     // Files are written between frames' ticks, never inside one.
     saveRecordsAfterTicks(world);
     takeLeaderboardNews(world);
@@ -116,4 +114,5 @@ void updateWorld(World& world, const Vec3& move, const Vec3& rotation, double dt
     showStatusMessage(world, dt);
     if (world.freeCamera)
         moveFreeCamera(world, move, rotation);
+    return ticksLeft;
 }

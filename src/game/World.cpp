@@ -4,32 +4,11 @@
 #include "BulletVehicle/BulletVehicle.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
-#include "game/WorldConstruction.h"
 #include "gl/MotionBlurTarget.h"
 #include "gl/ShaderProgram.h"
 #include "gl/ShadowMapTarget.h"
 
 World::World() { options = &renderOptions; }
-
-World::World(std::string scenePath, float aspect_) : ownedScenePath(scenePath)
-{
-    aspect = aspect_;
-    options = &renderOptions;
-    readFactsOfLevel(*this, scenePath);
-    createRenderTargets(*this);
-    loadShaderPrograms(*this);
-    readScene(*this, scenePath);
-    appendHudTexts(*this);
-    placeCamera(*this);
-    findNamedObjects(*this);
-    findLights(*this);
-    reportSunLight(*this);
-    checkRequiredItems(*this);
-    // All mesh, material and texture loading happens here, after the checks,
-    // so a level missing a required name fails before touching any file.
-    finishDrawables(*this);
-    buildPhysics(*this, readCentreLine(scenePath));
-}
 
 World::~World()
 {

@@ -7,7 +7,6 @@
 #include <vector>
 #include "Math.h"
 #include "scene/Camera.h"
-#include "game/HudTexts.h"
 #include "game/TickPoses.h"
 #include "game/PlayerTicks.h"
 #include "gl/RenderOptions.h"
@@ -56,7 +55,8 @@ public:
     int32_t sunLightIndex = -1;
     int32_t skyboxIndex = -1;
     bool freeCamera = false;
-    int32_t textCount = hudTextCount;
+    static constexpr int32_t ownTextCount = 6;  // the first rows of the HUD text table
+    int32_t textCount = ownTextCount;
     double fpsFrames = 0.0;
     double fpsValue = 0.0;
     double fpsWindowStart = 0.0;

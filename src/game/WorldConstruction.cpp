@@ -224,3 +224,24 @@ void buildPhysics(World& world, std::optional<TrackLine> centreLine)
     world.debugDraw.context = &world;
     world.vehicle->getDynamicsWorld()->setDebugDrawer(&world.debugDraw);
 }
+
+// The world is its construction steps, in order.
+World::World(std::string scenePath, float aspect_) : ownedScenePath(scenePath)
+{
+    aspect = aspect_;
+    options = &renderOptions;
+    readFactsOfLevel(*this, scenePath);
+    createRenderTargets(*this);
+    loadShaderPrograms(*this);
+    readScene(*this, scenePath);
+    appendHudTexts(*this);
+    placeCamera(*this);
+    findNamedObjects(*this);
+    findLights(*this);
+    reportSunLight(*this);
+    checkRequiredItems(*this);
+    // All mesh, material and texture loading happens here, after the checks,
+    // so a level missing a required name fails before touching any file.
+    finishDrawables(*this);
+    buildPhysics(*this, readCentreLine(scenePath));
+}

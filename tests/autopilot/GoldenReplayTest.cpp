@@ -42,10 +42,11 @@ protected:
             while (player.next(*world, in))
                 player.ticked(*world, tickWorld(*world, in));
         } else {
-            for (int frame = 0; gRunning && frame < 1000000; ++frame) {
+            bool running = true;
+            for (int frame = 0; running && frame < 1000000; ++frame) {
                 input.now += dt;
                 world->controls.input = &input;
-                updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
+                running = updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
             }
         }
         world->setTickSource(nullptr);

@@ -52,14 +52,13 @@ RunResult driveTimeline(double framesPerSecond)
     KeyTimeline timeline;
     TestWorld world(Vec3(0.0f, 0.0f, 0.5f), 400.0f);
     world.setTickSource(&timeline);
-    gRunning = true;
     const double dt = 1.0 / framesPerSecond;
-    for (int frame = 0; gRunning && frame < 100000; ++frame) {
+    bool running = true;
+    for (int frame = 0; running && frame < 100000; ++frame) {
         input.now += dt;
         world.controls.input = &input;
-        updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
+        running = updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
     }
-    gRunning = true;
     const btRigidBody& body = *world.raycast().getRigidBody();
     return {body.getWorldTransform(), body.getLinearVelocity(), timeline.steeringAfterLeft, world.tickCount};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "game/FakeInput.h"
 #include "game/Keys.h"
+#include "game/StatusMessage.h"
 #include "game/LapTiming.h"
 #include "game/HudTexts.h"
 #include "game/TestWorld.h"
