@@ -18,6 +18,7 @@
 #include "game/CommandLine.h"
 #include "game/Tick.h"
 #include "game/PlayerTicks.h"
+#include "game/TickPresentation.h"
 #include "game/TestWorld.h"
 #include "replay/LapRecord.h"
 #include "replay/RecordReplay.h"
@@ -110,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TickInput in;
     for (int tick = 0; tick < mostTicks && world.tickSource->next(world, in); ++tick) {
         world.tickSource->ticked(world, tickWorld(world, in));
+        presentTicks(world);
         placeGhost(world);
         if (!finite(Vec3(records.ghost->modelMatrix[3])))
             abort();

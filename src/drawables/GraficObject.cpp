@@ -61,10 +61,12 @@ int GraficObject::renderCulled()
     return 1;
 }
 
-void GraficObject::rebuildModelMatrix()
+Mat4 GraficObject::placementMatrix() const
 {
-    modelMatrix = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(orientation) * glm::scale(Mat4(1.0f), size);
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(orientation) * glm::scale(Mat4(1.0f), size);
 }
+
+void GraficObject::rebuildModelMatrix() { modelMatrix = placementMatrix(); }
 
 void GraficObject::resetModelMatrix()
 {

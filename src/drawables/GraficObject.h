@@ -43,6 +43,7 @@ public:
     std::string getName() const { return name; }
     const std::string& mesh() const { return meshName.empty() ? name : meshName; }
     void rebuildModelMatrix();   // T(position) * R(orientation) * S(size)
+    Mat4 placementMatrix() const;  // what rebuildModelMatrix sets: the scene placement
     void resetModelMatrix();
     void applyTransform(const Vec3& translation, const Vec3& scale, const Quat& rotation);
     void multiplyModelMatrix(const Mat4& m);

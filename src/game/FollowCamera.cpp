@@ -8,20 +8,15 @@ constexpr float followDistance = 5.0f;
 
 }  // namespace
 
-Vec3 sceneUpInEye(const World& world)
+void followCamera(World& world, Mat4& view, const ChassisPose& pose, const Vec4& playerPosition)
 {
-    return Vec3(world.camera->view * Vec4(0.0f, 0.0f, 1.0f, 0.0f));
-}
-
-void followCamera(World& world, const ChassisPose& pose, const Vec4& playerPosition, const Vec3& sceneUp)
-{
+    const Vec3 sceneUp = Vec3(view * Vec4(0.0f, 0.0f, 1.0f, 0.0f));
     const float h = float(pose.heading - world.facts.snailHeadingOffsetDegrees);
     const double headingChange = h + world.cameraHeading;
     const double pitchChange = world.cameraPitch - pose.pitch;
     world.cameraHeading = -h;
     world.cameraPitch = pose.pitch;
 
-    Mat4& view = world.camera->view;
     const Mat4 identity(1.0f);
     view = rotateDegrees(identity, float(-headingChange), sceneUp) * view;
     view = rotateDegrees(identity, float(pitchChange), Vec3(1.0f, 0.0f, 0.0f)) * view;

@@ -3,7 +3,6 @@
 #include "game/FollowCamera.h"
 #include "game/HudTexts.h"
 #include "game/StatusMessage.h"
-#include "game/Records.h"
 #include "game/World.h"
 #include "replay/LapGap.h"
 
@@ -11,36 +10,42 @@ namespace {
 
 constexpr double splitMessageSeconds = 2.0;
 
-// The split at gate (counted from 1) of the ghost shown, when its lap has one.
-const double* ghostSplitAt(const World& world, int gate)
-{
-    const LapRecord* ghostLap = comparedGhostLap(world);
-    if (!ghostLap || gate < 1 || size_t(gate) > ghostLap->gateSplits.size())
-        return nullptr;
-    return &ghostLap->gateSplits[size_t(gate - 1)];
-}
-
 }  // namespace
 
-void showLaps(World& world, const TickReport& report)
+void showLapReport(World& world, const TickReport& report, const std::optional<double>& ghostSplit)
 {
     if (report.lap && report.lap->bestOfRun)
         showHudText(world, BestLapText, "Bestzeit: " + formatTime(report.lap->seconds));
     if (report.gate)
-        showMessage(world, splitText(report.gate->split, ghostSplitAt(world, report.gate->gate)), splitMessageSeconds);
+        showMessage(world, splitText(report.gate->split, ghostSplit ? &*ghostSplit : nullptr), splitMessageSeconds);
+}
+
+void showRunningLap(World& world)
+{
     if (world.lapCount <= 0)
         return;
     showHudText(world, TimeText, "Zeit: " + formatTime(world.lapTime));
     showHudText(world, LapText, lapText(world.lapCount));
 }
 
-void showRestart(World& world)
+void showLaps(World& world, const TickReport& report)
+{
+    showLapReport(world, report, report.gate ? comparedGhostSplit(world.records, report.gate->gate) : std::nullopt);
+    showRunningLap(world);
+}
+
+void showRestartTexts(World& world)
 {
     showHudText(world, TimeText, "Zeit: --:--:--");
     showHudText(world, LapText, lapText(world.lapCount));
+}
+
+void showRestart(World& world)
+{
+    showRestartTexts(world);
     world.freeCamera = false;
     const Vec4 placement = world.drawable(world.playerIndex).modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    followCamera(world, world.pose, placement, sceneUpInEye(world));
+    followCamera(world, world.camera->view, world.pose, placement);
 }
 
 std::string lapText(int lapCount)

@@ -60,18 +60,15 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     showRecordTime(world);
 }
 
-void recordTick(World& world, const TickReport& report)
+void showKeptLap(World& world, const KeptLap& lap)
 {
     RecordsInPlay& records = world.records;
-    const std::optional<KeptLap> lap = keepRecordTick(records, world, report);
-    if (!lap)
-        return;
     // The gap to the ghost raced: the world record's while it is shown.
     if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
-        showMessage(world, lapGapText(lap->seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
-    else if (lap->ghostSeconds)
-        showMessage(world, lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
-    if (!lap->newGhost)
+        showMessage(world, lapGapText(lap.seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
+    else if (lap.ghostSeconds)
+        showMessage(world, lapGapText(lap.seconds, *lap.ghostSeconds), gapMessageSeconds);
+    if (!lap.newGhost)
         return;
     // The first lap worth racing brings the ghost out, unless the player has said otherwise.
     if (!records.ghostChosen)
@@ -132,14 +129,6 @@ void toggleGhost(World& world)
         records.ghostIsWorld = false;
         showMessage(world, "Geist: Rekord", ghostMessageSeconds);
     }
-}
-
-const LapRecord* comparedGhostLap(const World& world)
-{
-    const RecordsInPlay& records = world.records;
-    if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
-        return &records.worldRecord->lap;
-    return records.ghostLap ? &*records.ghostLap : nullptr;
 }
 
 void drawGhost(World& world)

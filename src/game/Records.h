@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 #include "boardclient/LeaderboardLink.h"
 #include "race/TickReport.h"
+#include "replay/RecordKeeper.h"
 
 class World;
 
@@ -10,11 +12,10 @@ class World;
 // file from the records folder. The ghost starts on when a record exists.
 void startRecords(World& world, const std::string& scenePath, bool useRecordFiles);
 
-// After each tick: captures the snail's pose; at a finish shows the gap to the
-// lap the ghost drove (the world record's while its ghost is shown) and keeps
-// this run's best for the ghost; a new record waits for saveRecords after the
-// frame's ticks.
-void recordTick(World& world, const TickReport& report);
+// After the frame's ticks, for a lap a tick kept (keepRecordTick): the gap to
+// the lap the ghost drove (the world record's while its ghost is shown) in the
+// status message, and the ghost out for the first lap worth racing.
+void showKeptLap(World& world, const KeptLap& lap);
 
 // After the frame's ticks: writes a new record and shows its time.
 void saveRecordsAfterTicks(World& world);
@@ -28,9 +29,6 @@ void placeGhost(World& world);
 // record's, none ("Geist: Rekord", "Geist: Welt", "Geist OFF") and round again.
 void toggleGhost(World& world);
 
-// The lap the splits at the gates compare with: the world record's while its
-// ghost is shown, otherwise the own ghost's lap (null without one).
-const LapRecord* comparedGhostLap(const World& world);
 
 // The world record, driven and proved here: its ghost and its "Welt" text.
 // The ghost comes out by itself when there is no own record and the player

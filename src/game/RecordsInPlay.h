@@ -28,3 +28,9 @@ struct RecordsInPlay : RecordKeeper {
     std::unique_ptr<Text> worldText;
     std::unique_ptr<Text> worldHolderText;
 };
+
+// The lap the splits at the gates compare with: the world record's while its
+// ghost is shown, otherwise the own ghost's lap (null without one).
+const LapRecord* comparedGhostLap(const RecordsInPlay& records);
+// Its split at gate (counted from 1), when it has one.
+std::optional<double> comparedGhostSplit(const RecordsInPlay& records, int gate);

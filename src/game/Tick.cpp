@@ -7,17 +7,12 @@
 #include "race/ChassisPose.h"
 #include "race/FloatEnvironment.h"
 #include "game/FollowCamera.h"
-#include "game/StatusMessage.h"
-#include "game/LapTiming.h"
 #include "game/World.h"
-#include "game/Records.h"
 #include "race/Race.h"
 
 namespace {
 
 constexpr float shearPerKmh = -0.01f;
-constexpr double needlePerKmh = 0.007;
-constexpr double rescueMessageSeconds = 1.0;
 constexpr float daylightStepDegrees = -0.07f;
 constexpr float darkestDaylight = 0.1f;
 
@@ -25,34 +20,18 @@ const Vec3 origin(0.0f);
 const Vec3 unitScale(1.0f);
 const Quat noRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
-void placePlayerModel(World& world, const ChassisPose& pose, float speed)
+// The snail model on the chassis; leaning its shell back with speed when the
+// snail deforms (shifted along the model's y by its height).
+Mat4 playerModelMatrix(const World& world, const ChassisPose& pose, float speed)
 {
-    GraficObject& player = world.drawable(world.playerIndex);
-    player.resetModelMatrix();
-    player.applyTransform(pose.modelPosition, unitScale, pose.orientation);
+    Mat4 model(1.0f);
+    model = model * glm::translate(Mat4(1.0f), pose.modelPosition) * glm::mat4_cast(pose.orientation) *
+            glm::scale(Mat4(1.0f), unitScale);
     if (!world.renderOptions.snailDeform)
-        return;
-    // Lean the shell back with speed: shift along the model's y by its height.
+        return model;
     Mat4 shear(1.0f);
     shear[2] = Vec4(0.0f, shearPerKmh * speed, 1.0f, 0.0f);
-    player.multiplyModelMatrix(shear);
-}
-
-void showTurboReserve(World& world)
-{
-    GraficObject& gauge = world.drawable(world.turboGaugeIndex);
-    gauge.rebuildModelMatrix();
-    gauge.applyTransform(origin, Vec3(1.0f, float(world.turboReserve), 1.0f), noRotation);
-}
-
-void moveNeedle(World& world, float speed)
-{
-    world.needleValue = speed * needlePerKmh;
-    GraficObject& needle = world.drawable(world.needleIndex);
-    needle.rebuildModelMatrix();
-    // Reversing turns the needle like driving forward.
-    const float angle = float(-2.0 * std::fabs(world.needleValue));
-    needle.applyTransform(origin, unitScale, Quat(Vec3(0.0f, 0.0f, angle)));
+    return model * shear;
 }
 
 Light& sun(World& world) { return world.lights[world.sunLightIndex]; }
@@ -65,8 +44,9 @@ void setSkyLight(World& world, float light)
         skybox->skyLight = light;
 }
 
-// The sun circles the scene's x axis; light fades towards night but never to black.
-void runDaylightCycle(World& world, const Vec3& playerPosition)
+// The sun circles the scene's x axis; light fades towards night but never to
+// black. Returns where the lamp rides: 3 units above the snail and 2 ahead of it.
+Vec3 runDaylightCycle(World& world, const Mat4& player, const Vec3& playerPosition)
 {
     const Quat turn = glm::rotate(noRotation, glm::radians(daylightStepDegrees), Vec3(1.0f, 0.0f, 0.0f));
     world.sunAngle += daylightStepDegrees;
@@ -80,12 +60,12 @@ void runDaylightCycle(World& world, const Vec3& playerPosition)
     world.ambientColor = world.baseAmbientColor * brightness;
     setSkyLight(world, brightness);
 
-    // The lamp rides along: 3 units above the snail and 2 ahead of it.
-    const Vec3 ahead(world.drawable(world.playerIndex).modelMatrix * Vec4(0.0f, 1.0f, 0.0f, 0.0f));
-    lamp(world).position = playerPosition + Vec3(0.0f, 0.0f, 3.0f) + 2.0f * ahead;
+    const Vec3 ahead(player * Vec4(0.0f, 1.0f, 0.0f, 0.0f));
+    return playerPosition + Vec3(0.0f, 0.0f, 3.0f) + 2.0f * ahead;
 }
 
-void restoreDaylight(World& world)
+// Returns where the lamp stands: where the level put it.
+Vec3 restoreDaylight(World& world)
 {
     for (Light* light : {&sun(world), &lamp(world)}) {
         light->position = light->startPosition;
@@ -94,66 +74,48 @@ void restoreDaylight(World& world)
     world.sunAngle = 0.0f;
     world.ambientColor = world.baseAmbientColor;
     setSkyLight(world, 1.0f);
-}
-
-// Frames draw between ticks and leave the blend in the drawn matrices; the
-// rules read the latest tick's own.
-void restoreLatestPose(World& world)
-{
-    if (!world.tickPoses.valid)
-        return;
-    world.drawable(world.playerIndex).modelMatrix = world.tickPoses.latest.player;
-    if (!world.freeCamera)
-        world.camera->view = world.tickPoses.latest.view;
-    lamp(world).position = world.tickPoses.latest.lamp;
-}
-
-void keepPose(World& world, bool jumped)
-{
-    TickPoses& poses = world.tickPoses;
-    poses.latest = {world.drawable(world.playerIndex).modelMatrix, world.camera->view, lamp(world).position};
-    // A restart is a jump: nothing to draw in between.
-    if (!poses.valid || jumped)
-        poses.previous = poses.latest;
-    poses.valid = true;
+    return lamp(world).position;
 }
 
 }  // namespace
 
 TickReport tickWorld(World& world, const TickInput& in)
 {
-    restoreLatestPose(world);
-    const DrawnPose before = world.tickPoses.latest;
+    TickPoses& poses = world.tickPoses;
+    // The view the follow camera turns on from: the latest tick's; the free
+    // camera's own while it is on (the frame moves it).
+    Mat4 view = poses.valid && !world.freeCamera ? poses.latest.view : world.camera->view;
 
     const TickReport report = raceTick(world, in);
     if (!report.floatEnvironmentRestored.empty())
         std::cout << floatEnvironmentLine(report.floatEnvironmentRestored) << std::endl;
+    TickNews news{report, std::nullopt, std::nullopt};
+    if (report.gate)
+        news.ghostSplit = comparedGhostSplit(world.records, report.gate->gate);
+
+    // The snail model stands as the level placed it after a restart, the
+    // camera behind it in follow mode.
+    const Mat4 player = report.restarted ? world.drawable(world.playerIndex).placementMatrix()
+                                         : playerModelMatrix(world, world.pose, world.speed);
+    const Vec4 placement = player * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     if (report.restarted) {
-        // The snail model stands as the level placed it, the camera behind it.
-        world.drawable(world.playerIndex).rebuildModelMatrix();
-        showRestart(world);
-    } else {
-        placePlayerModel(world, world.pose, world.speed);
+        world.freeCamera = false;
+        followCamera(world, view, world.pose, placement);
     }
-    showTurboReserve(world);
-    moveNeedle(world, world.speed);
-    showLaps(world, report);
-    if (report.rescued)
-        showMessage(world, "Rettung!", rescueMessageSeconds);
+    const Vec3 lampPosition = world.renderOptions.daylightCycle
+                                  ? runDaylightCycle(world, player, world.lastPlayerPosition)
+                                  : restoreDaylight(world);
+    if (!world.freeCamera)
+        followCamera(world, view, world.pose, placement);
 
-    const Vec3& playerPosition = world.lastPlayerPosition;
-    if (world.renderOptions.daylightCycle)
-        runDaylightCycle(world, playerPosition);
-    else
-        restoreDaylight(world);
+    // A restart or a rescue is a jump: nothing to draw in between.
+    poses.previous = poses.latest;
+    poses.latest = {player, view, lampPosition};
+    if (!poses.valid || report.restarted || report.rescued)
+        poses.previous = poses.latest;
+    poses.valid = true;
 
-    if (!world.freeCamera) {
-        const Vec4 placement = world.drawable(world.playerIndex).modelMatrix * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-        followCamera(world, world.pose, placement, sceneUpInEye(world));
-    }
-
-    world.tickPoses.previous = before;
-    keepPose(world, report.restarted || report.rescued);
-    recordTick(world, report);
+    news.keptLap = keepRecordTick(world.records, world, report);
+    world.frameNews.push_back(std::move(news));
     return report;
 }

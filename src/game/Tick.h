@@ -9,8 +9,10 @@ class World;
 // instead of letting it jump ahead.
 constexpr int maxTicksPerFrame = 15;
 
-// One tick of the race, then what the picture and the records make of it:
-// the snail model, needle and turbo gauge, lap texts and messages, daylight,
-// the follow camera and the lap capture. Advances world.tickCount and
-// world.gameTime; files are written after the frame's ticks (saveRecords).
+// One tick of the race and the poses it leaves for the frames to blend: the
+// snail model, the follow camera and the lamp (and the daylight the lamp
+// rides in); the records capture the snail. What the tick made happen waits
+// in world.frameNews for the frame to show (presentTicks); files are written
+// after the frame's ticks (saveRecords). Advances world.tickCount and
+// world.gameTime.
 TickReport tickWorld(World& world, const TickInput& in);

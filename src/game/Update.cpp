@@ -8,6 +8,7 @@
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
 #include "game/Tick.h"
+#include "game/TickPresentation.h"
 #include "game/Pause.h"
 #include "game/World.h"
 #include "game/Records.h"
@@ -102,6 +103,7 @@ void blendLatestTicks(World& world)
 bool updateWorld(World& world, const Vec3& move, const Vec3& rotation, double dt)
 {
     const bool ticksLeft = world.paused || runDueTicks(world, dt);
+    presentTicks(world);
     // Files are written between frames' ticks, never inside one.
     saveRecordsAfterTicks(world);
     takeLeaderboardNews(world);

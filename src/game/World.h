@@ -7,6 +7,7 @@
 #include <vector>
 #include "Math.h"
 #include "scene/Camera.h"
+#include "game/TickNews.h"
 #include "game/TickPoses.h"
 #include "game/PlayerTicks.h"
 #include "gl/RenderOptions.h"
@@ -75,6 +76,7 @@ public:
 
     double tickBacklog = 0.0;  // wall time the frames owe the ticks, under one tick
     TickPoses tickPoses;
+    std::vector<TickNews> frameNews;  // the frame's ticks in order, until the frame shows them
     std::optional<FinishedLap> frameLapEnd;  // the lap the frame's ticks ended, for the sound
     float frameHit = 0.0f;  // the hardest hit the frame's ticks reported, for the sound
     LevelFacts facts;  // the level's name, finish line, gates, sun and heading
