@@ -11,7 +11,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include "replay/RecordChecksum.h"
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include "server/RaceVerifier.h"
 
 namespace {
@@ -28,11 +28,11 @@ struct Server {
         SubmissionLimits limits;
         limits.perMinute = 1 << 30;  // every input comes from the same sender
         limits.verificationThreads = 1;
-        board = std::make_unique<Leaderboard>(*store, *verifier, limits);
+        board = std::make_unique<BoardService>(*store, *verifier, limits);
     }
     std::unique_ptr<RaceVerifier> verifier;
     std::unique_ptr<BoardStore> store;
-    std::unique_ptr<Leaderboard> board;
+    std::unique_ptr<BoardService> board;
 };
 
 // The bytes up to the next '\n' (all of them when there is none).

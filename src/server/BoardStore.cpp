@@ -160,7 +160,7 @@ void BoardStore::upgradeFromVersion2(SqlConnection& connection)
 {
     // Laps stored before keep no splits and no trace: their pages show the
     // time alone, and the server fills them in from their files at start
-    // (Leaderboard::fillMissingTraces).
+    // (BoardService::fillMissingTraces).
     const bool sqlite = connection.dialect() == SqlDialect::Sqlite;
     connection.execute("ALTER TABLE laps ADD COLUMN splits TEXT NOT NULL DEFAULT ''");
     connection.execute(std::string("ALTER TABLE laps ADD COLUMN trace ") + (sqlite ? "BLOB" : "BYTEA"));

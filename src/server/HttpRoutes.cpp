@@ -1,6 +1,6 @@
 #include "server/HttpRoutes.h"
 #include <algorithm>
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include "server/PageParts.h"
 
 namespace {
@@ -42,7 +42,7 @@ HttpLane laneOf(const HttpRequestHead& head)
     return head.method == "POST" ? HttpLane::Submission : HttpLane::Read;
 }
 
-HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
+HttpAnswer answerRequest(BoardService& board, const HttpRequest& request)
 {
     const HttpRequestHead& head = request.head;
     const std::string path = targetPath(head.target);
@@ -91,16 +91,16 @@ HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
     return notFound(path);
 }
 
-std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& request)
+std::optional<HttpAnswer> keptAnswer(BoardService& board, const HttpRequest& request)
 {
     const HttpRequestHead& head = request.head;
     if (head.method != "GET" && head.method != "HEAD")
         return std::nullopt;
     const std::string path = targetPath(head.target);
     if (path == "/")
-        return board.keptAnswerOf(Leaderboard::frontPageKey());
+        return board.keptAnswerOf(BoardService::frontPageKey());
     if (path == "/api/v1/strecken")
-        return board.keptAnswerOf(Leaderboard::levelsKey());
+        return board.keptAnswerOf(BoardService::levelsKey());
     if (auto fingerprint = between(path, "/api/v1/strecken/", "/bestenliste"); fingerprint && isFingerprint(*fingerprint)) {
         const auto count = queryValue(head.target, "anzahl");
         // Only the counts a board is kept for; anything else takes the long way to its answer.
@@ -111,9 +111,9 @@ std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& requ
                 return std::nullopt;
             limit = std::stoll(*count);
         }
-        return board.keptAnswerOf(Leaderboard::boardKey(*fingerprint, limit));
+        return board.keptAnswerOf(BoardService::boardKey(*fingerprint, limit));
     }
     if (auto fingerprint = between(path, "/strecke/", ""); fingerprint && isFingerprint(*fingerprint))
-        return board.keptAnswerOf(Leaderboard::levelPageKey(*fingerprint));
+        return board.keptAnswerOf(BoardService::levelPageKey(*fingerprint));
     return std::nullopt;
 }

@@ -7,7 +7,7 @@
 #include "base/PlayerName.h"
 #include "server/HtmlText.h"
 #include "server/LapTrace.h"
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include "server/PageParts.h"
 
 namespace {
@@ -145,7 +145,7 @@ std::optional<int64_t> lapIdOf(const std::string& text)
 }
 }  // namespace
 
-std::optional<LapDetail> Leaderboard::storedLap(const std::string& idText)
+std::optional<LapDetail> BoardService::storedLap(const std::string& idText)
 {
     const auto id = lapIdOf(idText);
     if (!id)
@@ -153,7 +153,7 @@ std::optional<LapDetail> Leaderboard::storedLap(const std::string& idText)
     return store.lap(*id);
 }
 
-HttpAnswer Leaderboard::lapPage(const std::string& id, const std::optional<std::string>& against)
+HttpAnswer BoardService::lapPage(const std::string& id, const std::optional<std::string>& against)
 {
     try {
         const auto stored = storedLap(id);
@@ -199,7 +199,7 @@ HttpAnswer Leaderboard::lapPage(const std::string& id, const std::optional<std::
     }
 }
 
-HttpAnswer Leaderboard::comparisonPage(const std::optional<std::string>& first, const std::optional<std::string>& second)
+HttpAnswer BoardService::comparisonPage(const std::optional<std::string>& first, const std::optional<std::string>& second)
 {
     if (!first || !second)
         return errorPage(400, "Vergleich", "Zwei Runden angeben: /vergleich?a=NUMMER&b=NUMMER");

@@ -8,7 +8,7 @@
 #include <sstream>
 #include "server/HtmlText.h"
 #include "server/LapTrace.h"
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include "server/PageParts.h"
 #include "base/PlayerName.h"
 
@@ -105,12 +105,12 @@ std::string thumbnail(const ServedLevel& level)
 }
 }  // namespace
 
-HttpAnswer Leaderboard::frontPage()
+HttpAnswer BoardService::frontPage()
 {
     return keptAnswer(frontPageKey(), [this] { return makeFrontPage(); });
 }
 
-HttpAnswer Leaderboard::makeFrontPage()
+HttpAnswer BoardService::makeFrontPage()
 {
     try {
         std::string html = pageStart("Kriechrennen: Bestenliste") + "<h1>Kriechrennen: Bestenliste</h1>\n";
@@ -136,7 +136,7 @@ HttpAnswer Leaderboard::makeFrontPage()
     }
 }
 
-HttpAnswer Leaderboard::levelPage(const std::string& name)
+HttpAnswer BoardService::levelPage(const std::string& name)
 {
     const ServedLevel* level = name.size() <= 20 ? levelCalled(name) : nullptr;
     if (!level)
@@ -144,7 +144,7 @@ HttpAnswer Leaderboard::levelPage(const std::string& name)
     return keptAnswer(levelPageKey(level->fingerprint), [this, level] { return makeLevelPage(*level); });
 }
 
-HttpAnswer Leaderboard::makeLevelPage(const ServedLevel& level)
+HttpAnswer BoardService::makeLevelPage(const ServedLevel& level)
 {
     try {
         std::string html = pageStart("Kriechrennen: " + level.shownName()) +
@@ -190,7 +190,7 @@ HttpAnswer Leaderboard::makeLevelPage(const ServedLevel& level)
     }
 }
 
-HttpAnswer Leaderboard::playerPage(const std::string& name)
+HttpAnswer BoardService::playerPage(const std::string& name)
 {
     if (!isPlayerName(name))
         return errorPage(404, "Unbekannter Fahrer", "Diesen Namen gibt es auf der Bestenliste nicht.");

@@ -1,4 +1,5 @@
 #include "server/RaceVerifier.h"
+#include "base/LoadError.h"
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -99,11 +100,8 @@ RaceVerifier::RaceVerifier(std::ostream& problems, const std::string& authorFold
                 problems << "Strecke " << file << ": " << problem << "\n";
             served.push_back(std::move(servedLevel));
             raceLevels.emplace(fingerprint, std::move(level));
-        } catch (const std::string& message) {
-            problems << "Strecke " << file << " nicht ladbar: " << latin1ToUtf8(message) << "\n";
-        } catch (const char* message) {
-            problems << "Strecke " << file << " nicht ladbar: " << latin1ToUtf8(message) << "\n";
-        } catch (const std::exception& error) {
+        } catch (const LoadError& error) {
+            // The level's readers say why in the game's own words.
             problems << "Strecke " << file << " nicht ladbar: " << latin1ToUtf8(error.what()) << "\n";
         }
     }

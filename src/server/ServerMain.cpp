@@ -6,7 +6,7 @@
 #include <thread>
 #include "server/HttpRoutes.h"
 #include "server/HttpServer.h"
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include "server/RaceVerifier.h"
 #include "server/ServerOptions.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     // Declared before the server, so that they outlive its threads.
     std::unique_ptr<RaceVerifier> verifier;
     std::unique_ptr<BoardStore> store;
-    std::unique_ptr<Leaderboard> board;
+    std::unique_ptr<BoardService> board;
     HttpServer server(
         httpLimits, laneOf, [&board](const HttpRequest& request) { return answerRequest(*board, request); },
         [&board](const HttpRequest& request) { return keptAnswer(*board, request); });
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     }
     std::cout << "Speicher: " << store->description() << "\n";
 
-    board = std::make_unique<Leaderboard>(*store, *verifier, limits);
+    board = std::make_unique<BoardService>(*store, *verifier, limits);
     board->log = &std::cout;
     const bool ipv6 = options.address.find(':') != std::string::npos;
     const std::string listening =

@@ -3,7 +3,7 @@
 #include <thread>
 #include "replay/RecordSample.h"
 #include "server/FakeRace.h"
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include "server/ThrowawayStore.h"
 
 using nlohmann::json;
@@ -25,7 +25,7 @@ std::string movedPose(size_t pose)
     return std::string(bytes.begin(), bytes.end());
 }
 
-class LeaderboardTest : public ::testing::TestWithParam<StoreKind> {
+class BoardServiceTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override
     {
@@ -33,9 +33,9 @@ protected:
         throwaway = std::make_unique<ThrowawayStore>(GetParam());
         store = throwaway->open();
     }
-    std::unique_ptr<Leaderboard> boardWith(const SubmissionLimits& limits)
+    std::unique_ptr<BoardService> boardWith(const SubmissionLimits& limits)
     {
-        auto board = std::make_unique<Leaderboard>(*store, race, limits);
+        auto board = std::make_unique<BoardService>(*store, race, limits);
         board->now = [] { return std::string("2026-12-16T14:05:09Z"); };
         return board;
     }
@@ -46,7 +46,7 @@ protected:
 };
 }  // namespace
 
-TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
+TEST_P(BoardServiceTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
 {
     auto board = boardWith({});
     const std::string lap = fakeRecordFile(0.5);
@@ -110,7 +110,7 @@ TEST_P(LeaderboardTest, SubmissionsAnsweredAndTheBoardUnchangedByEveryRefusal)
     }
 }
 
-TEST_P(LeaderboardTest, TooManySubmissionsPerKeyOrAddressWaitTheirMinute)
+TEST_P(BoardServiceTest, TooManySubmissionsPerKeyOrAddressWaitTheirMinute)
 {
     SubmissionLimits limits;
     limits.perMinute = 3;
@@ -136,7 +136,7 @@ TEST_P(LeaderboardTest, TooManySubmissionsPerKeyOrAddressWaitTheirMinute)
     EXPECT_EQ(board->submit(from("Bert", std::string(64, 'b'), fakeRecordFile(9.0), "10.9.9.9")).status, 201);
 }
 
-TEST_P(LeaderboardTest, DrivingIsBudgetedPerKeyAndAddressAndARefusedFileIsNotDrivenAgain)
+TEST_P(BoardServiceTest, DrivingIsBudgetedPerKeyAndAddressAndARefusedFileIsNotDrivenAgain)
 {
     SubmissionLimits limits;
     limits.ticksPerMinute = 300;
@@ -172,7 +172,7 @@ TEST_P(LeaderboardTest, DrivingIsBudgetedPerKeyAndAddressAndARefusedFileIsNotDri
     EXPECT_EQ(race.proofsStarted(), proofsBefore + 1) << "the refused file was driven again";
 }
 
-TEST_P(LeaderboardTest, FullVerificationQueueTurnsAwayAtOnce)
+TEST_P(BoardServiceTest, FullVerificationQueueTurnsAwayAtOnce)
 {
     SubmissionLimits limits;
     limits.verificationThreads = 1;
@@ -206,7 +206,7 @@ TEST_P(LeaderboardTest, FullVerificationQueueTurnsAwayAtOnce)
     EXPECT_EQ(queued.status, 201) << queued.body;
 }
 
-TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
+TEST_P(BoardServiceTest, BoardsAsJsonAndPages)
 {
     auto board = boardWith({});
     const struct {
@@ -284,5 +284,5 @@ TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
     EXPECT_EQ(board->health().status, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, BoardServiceTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
                          [](const auto& info) { return storeKindName(info.param); });

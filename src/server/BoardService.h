@@ -38,9 +38,9 @@ struct Submission {
 // The server's behaviour behind its routes: submissions, the boards as JSON
 // and as pages, the stored files. Holds no state a second server process
 // would need: everything lasting is in the store.
-class Leaderboard {
+class BoardService {
 public:
-    Leaderboard(BoardStore& store, const LapVerifier& verifier, const SubmissionLimits& limits);
+    BoardService(BoardStore& store, const LapVerifier& verifier, const SubmissionLimits& limits);
 
     HttpAnswer submit(const Submission& submission);
     HttpAnswer levelsJson();
@@ -62,7 +62,7 @@ public:
     // Proves again, on a thread of its own, the laps a store of an older
     // schema kept without trace, and stores what they drove.
     void fillMissingTraces();
-    ~Leaderboard();
+    ~BoardService();
 
     // A read route's answer as kept from an earlier read, when it is still
     // fresh: a copy, no store, no waiting, so that it may be given from the

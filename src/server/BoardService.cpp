@@ -1,4 +1,4 @@
-#include "server/Leaderboard.h"
+#include "server/BoardService.h"
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -65,7 +65,7 @@ std::string isoTimeNow()
 
 std::string lapTimeText(double seconds) { return formatTime(seconds); }
 
-Leaderboard::Leaderboard(BoardStore& boardStore, const LapVerifier& lapVerifier, const SubmissionLimits& submissionLimits)
+BoardService::BoardService(BoardStore& boardStore, const LapVerifier& lapVerifier, const SubmissionLimits& submissionLimits)
     : now(isoTimeNow),
       store(boardStore),
       verifier(lapVerifier),
@@ -76,14 +76,14 @@ Leaderboard::Leaderboard(BoardStore& boardStore, const LapVerifier& lapVerifier,
 {
 }
 
-Leaderboard::~Leaderboard()
+BoardService::~BoardService()
 {
     stopping = true;
     if (traceFiller.joinable())
         traceFiller.join();
 }
 
-const ServedLevel* Leaderboard::levelCalled(const std::string& name) const
+const ServedLevel* BoardService::levelCalled(const std::string& name) const
 {
     for (const ServedLevel& level : verifier.levels())
         if (level.fingerprint == name || level.name == name || level.title == name)
@@ -91,7 +91,7 @@ const ServedLevel* Leaderboard::levelCalled(const std::string& name) const
     return nullptr;
 }
 
-void Leaderboard::fillMissingTraces()
+void BoardService::fillMissingTraces()
 {
     traceFiller = std::thread([this] {
         // One lap at a time, in the order they came in; a lap of a level
@@ -130,7 +130,7 @@ void Leaderboard::fillMissingTraces()
     });
 }
 
-const ServedLevel* Leaderboard::levelNamed(const std::string& fingerprint) const
+const ServedLevel* BoardService::levelNamed(const std::string& fingerprint) const
 {
     for (const ServedLevel& level : verifier.levels())
         if (level.fingerprint == fingerprint)
@@ -138,7 +138,7 @@ const ServedLevel* Leaderboard::levelNamed(const std::string& fingerprint) const
     return nullptr;
 }
 
-HttpAnswer Leaderboard::submit(const Submission& submission)
+HttpAnswer BoardService::submit(const Submission& submission)
 {
     const auto start = std::chrono::steady_clock::now();
     std::string level = "-";
@@ -165,7 +165,7 @@ HttpAnswer Leaderboard::submit(const Submission& submission)
     return answer;
 }
 
-HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
+HttpAnswer BoardService::judge(const Submission& submission, std::string& level)
 {
     // Cheap checks first, in the order of their cost; nothing here touches
     // the store or the physics.
@@ -224,7 +224,7 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
     }
 }
 
-HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest,
+HttpAnswer BoardService::verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest,
                                        int64_t runTicks)
 {
     // Driving is the cost: charged before the drive, to the key and the address.
@@ -264,7 +264,7 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     return lapAnswer(stored.kind == StoredOutcome::Inserted ? 201 : 200, submission, stored);
 }
 
-HttpAnswer Leaderboard::lapAnswer(int status, const Submission& submission, const StoredOutcome& lap)
+HttpAnswer BoardService::lapAnswer(int status, const Submission& submission, const StoredOutcome& lap)
 {
     // A lap is its driver's: sent again under another name it is refused, so
     // that nobody's game reports someone else's lap as their own.
@@ -276,12 +276,12 @@ HttpAnswer Leaderboard::lapAnswer(int status, const Submission& submission, cons
                                {"zeit_text", lapTimeText(lap.seconds)}});
 }
 
-std::vector<BoardLap> Leaderboard::boardOf(const std::string& level, int limit)
+std::vector<BoardLap> BoardService::boardOf(const std::string& level, int limit)
 {
     return boards.get({level, limit}, [&] { return store.board(level, limit); });
 }
 
-HttpAnswer Leaderboard::physicsJson() const
+HttpAnswer BoardService::physicsJson() const
 {
     json levels = json::array();
     for (const ServedLevel& level : verifier.levels())
@@ -290,12 +290,12 @@ HttpAnswer Leaderboard::physicsJson() const
     return jsonAnswer(200, {{"regeln", rulesVersion}, {"strecken", levels}});
 }
 
-HttpAnswer Leaderboard::levelsJson()
+HttpAnswer BoardService::levelsJson()
 {
     return keptAnswer(levelsKey(), [this] { return makeLevelsJson(); });
 }
 
-HttpAnswer Leaderboard::makeLevelsJson()
+HttpAnswer BoardService::makeLevelsJson()
 {
     try {
         json levels = json::array();
@@ -318,7 +318,7 @@ HttpAnswer Leaderboard::makeLevelsJson()
     }
 }
 
-HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::string& count)
+HttpAnswer BoardService::boardJson(const std::string& fingerprint, const std::string& count)
 {
     const ServedLevel* level = levelNamed(fingerprint);
     if (!level)
@@ -330,7 +330,7 @@ HttpAnswer Leaderboard::boardJson(const std::string& fingerprint, const std::str
                       [this, level, limit] { return makeBoardJson(*level, int(*limit)); });
 }
 
-HttpAnswer Leaderboard::makeBoardJson(const ServedLevel& level, int limit)
+HttpAnswer BoardService::makeBoardJson(const ServedLevel& level, int limit)
 {
     const std::string& fingerprint = level.fingerprint;
     try {
@@ -357,7 +357,7 @@ HttpAnswer Leaderboard::makeBoardJson(const ServedLevel& level, int limit)
     }
 }
 
-HttpAnswer Leaderboard::lapFile(const std::string& idText)
+HttpAnswer BoardService::lapFile(const std::string& idText)
 {
     const auto id = positiveNumber(idText, INT64_MAX / 10);
     if (!id)
@@ -377,7 +377,7 @@ HttpAnswer Leaderboard::lapFile(const std::string& idText)
     }
 }
 
-HttpAnswer Leaderboard::health()
+HttpAnswer BoardService::health()
 {
     // As long as the store's own limits: a silent store is named within 2 s.
     if (!store.answers()) {
