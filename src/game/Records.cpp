@@ -30,14 +30,64 @@ void showRecordTime(World& world)
     records.recordText->setText(place.x, place.y, text);
 }
 
-// The ghost G shows now, if any.
-Ghost* shownGhost(RecordsInPlay& records)
+const ChosenGhost* chosenGhostOf(const World& world)
 {
-    if (!records.ghostOn)
+    if (!world.level)
         return nullptr;
-    if (records.ghostIsWorld)
-        return records.worldRecord ? records.worldGhost.get() : nullptr;
-    return records.ghostLap ? records.ghost.get() : nullptr;
+    const auto found = world.chosenGhosts.find(world.level->fingerprint);
+    return found != world.chosenGhosts.end() ? &found->second : nullptr;
+}
+
+// The lap of a ghost, when this world has it.
+const LapRecord* lapOf(const World& world, GhostKind kind)
+{
+    const RecordsInPlay& records = world.records;
+    switch (kind) {
+    case GhostKind::Own:
+        return records.ghostLap ? &*records.ghostLap : nullptr;
+    case GhostKind::World:
+        return records.worldRecord ? &records.worldRecord->lap : nullptr;
+    case GhostKind::Chosen:
+        return records.chosenGhost && chosenGhostOf(world) ? &chosenGhostOf(world)->lap : nullptr;
+    }
+    return nullptr;
+}
+
+// The lap of the ghost G shows now, if any.
+const LapRecord* shownLap(const World& world)
+{
+    return world.records.ghostOn ? lapOf(world, world.records.ghostShown) : nullptr;
+}
+
+// The ghost G shows now, if any.
+Ghost* shownGhost(World& world)
+{
+    if (!shownLap(world))
+        return nullptr;
+    RecordsInPlay& records = world.records;
+    switch (records.ghostShown) {
+    case GhostKind::Own:
+        return records.ghost.get();
+    case GhostKind::World:
+        return records.worldGhost.get();
+    case GhostKind::Chosen:
+        return records.chosenGhost.get();
+    }
+    return nullptr;
+}
+
+// G's message for a ghost coming out.
+std::string ghostLabel(const World& world, GhostKind kind)
+{
+    switch (kind) {
+    case GhostKind::Own:
+        return "Geist: Rekord";
+    case GhostKind::World:
+        return "Geist: Welt";
+    case GhostKind::Chosen:
+        return chosenGhostOf(world)->label;
+    }
+    return {};
 }
 
 // The player's lap time the frame shows (between the last two ticks); 0
@@ -72,9 +122,10 @@ void recordTick(World& world, const TickReport& report)
     const std::optional<KeptLap> lap = keepRecordTick(records, world, report);
     if (!lap)
         return;
-    // The gap to the ghost raced: the world record's while it is shown.
-    if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
-        showMessage(lapGapText(lap->seconds, records.worldRecord->lap.lapSeconds), gapMessageSeconds);
+    // The gap to the ghost raced: the world record's or a chosen lap's while it is shown.
+    const LapRecord* raced = shownLap(world);
+    if (raced && records.ghostShown != GhostKind::Own)
+        showMessage(lapGapText(lap->seconds, raced->lapSeconds), gapMessageSeconds);
     else if (lap->ghostSeconds)
         showMessage(lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
     if (!lap->newGhost)
@@ -100,6 +151,8 @@ void placeGhost(World& world)
         records.ghost->place(ghostPoseAt(records.ghostLap->poses, lapSeconds));
     if (records.worldGhost && records.worldRecord)
         records.worldGhost->place(ghostPoseAt(records.worldRecord->lap.poses, lapSeconds));
+    if (const ChosenGhost* chosen = chosenGhostOf(world); chosen && records.chosenGhost)
+        records.chosenGhost->place(ghostPoseAt(chosen->lap.poses, lapSeconds));
 }
 
 void toggleGhost(World& world)
@@ -107,50 +160,72 @@ void toggleGhost(World& world)
     RecordsInPlay& records = world.records;
     if (!records.active)
         return;
+    std::vector<GhostKind> ghosts;
+    for (GhostKind kind : {GhostKind::Own, GhostKind::World, GhostKind::Chosen})
+        if (lapOf(world, kind))
+            ghosts.push_back(kind);
     // No record and no lap of this run yet: nothing to switch on.
-    if (!records.ghostLap && !records.worldRecord) {
+    if (ghosts.empty()) {
         showMessage("Kein Geist", ghostMessageSeconds);
         return;
     }
     records.ghostChosen = true;
-    if (!records.ghostLap) {
-        // Only the world record's ghost: on and off.
-        records.ghostOn = !(records.ghostOn && records.ghostIsWorld);
-        records.ghostIsWorld = records.ghostOn;
-        showMessage(records.ghostOn ? "Geist: Welt" : "Geist OFF", ghostMessageSeconds);
-        return;
-    }
-    if (!records.worldRecord) {
+    // Only the own record's ghost: on and off.
+    if (ghosts.size() == 1 && ghosts[0] == GhostKind::Own) {
         records.ghostOn = !records.ghostOn;
-        records.ghostIsWorld = false;
+        records.ghostShown = GhostKind::Own;
         showMessage(records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
         return;
     }
-    // Own record, world record, off, and round again.
-    if (records.ghostOn && !records.ghostIsWorld) {
-        records.ghostIsWorld = true;
-        showMessage("Geist: Welt", ghostMessageSeconds);
-    } else if (records.ghostOn) {
+    // Every ghost there is in turn (own record, world record, chosen lap), off, and round again.
+    const auto shown = std::find(ghosts.begin(), ghosts.end(), records.ghostShown);
+    if (records.ghostOn && shown != ghosts.end() && shown + 1 == ghosts.end()) {
         records.ghostOn = false;
         showMessage("Geist OFF", ghostMessageSeconds);
-    } else {
-        records.ghostOn = true;
-        records.ghostIsWorld = false;
-        showMessage("Geist: Rekord", ghostMessageSeconds);
+        return;
     }
+    records.ghostShown = records.ghostOn && shown != ghosts.end() ? *(shown + 1) : ghosts.front();
+    records.ghostOn = true;
+    showMessage(ghostLabel(world, records.ghostShown), ghostMessageSeconds);
 }
 
 const LapRecord* comparedGhostLap(const World& world)
 {
     const RecordsInPlay& records = world.records;
-    if (records.ghostOn && records.ghostIsWorld && records.worldRecord)
-        return &records.worldRecord->lap;
+    if (const LapRecord* raced = shownLap(world); raced && records.ghostShown != GhostKind::Own)
+        return raced;
     return records.ghostLap ? &*records.ghostLap : nullptr;
+}
+
+void raceChosenGhost(World& world, ChosenGhost chosen)
+{
+    if (!world.level)
+        return;
+    const std::string label = chosen.label;
+    world.chosenGhosts[world.level->fingerprint] = std::move(chosen);
+    bringOutChosenGhost(world);
+    if (world.records.chosenGhost)
+        showMessage(label, ghostMessageSeconds);
+}
+
+void bringOutChosenGhost(World& world)
+{
+    RecordsInPlay& records = world.records;
+    if (!records.active || !chosenGhostOf(world))
+        return;
+    if (!records.chosenGhost) {
+        records.chosenGhost = std::make_unique<Ghost>(world.drawable(world.playerIndex), Ghost::chosenTint);
+        records.chosenGhost->finish(world, world.programs[World::Phong].get());
+    }
+    // The player asked for this one: it is the ghost raced until G says otherwise.
+    records.ghostOn = true;
+    records.ghostShown = GhostKind::Chosen;
+    records.ghostChosen = true;
 }
 
 void drawGhost(World& world)
 {
-    Ghost* ghost = shownGhost(world.records);
+    Ghost* ghost = shownGhost(world);
     if (!ghost)
         return;
     if (gOptions.render.frustumCulling)
@@ -187,6 +262,6 @@ void showWorldRecord(World& world, WorldRecord record)
     // Someone to race at once, unless there is an own record or the player chose.
     if (!records.ghostChosen && !records.ghostLap) {
         records.ghostOn = true;
-        records.ghostIsWorld = true;
+        records.ghostShown = GhostKind::World;
     }
 }

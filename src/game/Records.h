@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "game/RecordsInPlay.h"
 #include "leaderboard/LeaderboardLink.h"
 #include "race/TickReport.h"
 
@@ -23,19 +24,30 @@ void saveRecordsAfterTicks(World& world);
 // (drawn) lap time; before the first crossing it waits on the line.
 void placeGhost(World& world);
 
-// Key G, with its status message: without a world record the ghost on or off
-// ("Geist ON" / "Geist OFF"); with one, the own record's ghost, the world
-// record's, none ("Geist: Rekord", "Geist: Welt", "Geist OFF") and round again.
+// Key G, with its status message: with only the own record the ghost on or
+// off ("Geist ON" / "Geist OFF"); otherwise every ghost there is in turn, the
+// own record's, the world record's and a chosen lap's, then none ("Geist:
+// Rekord", "Geist: Welt", the chosen lap's label, "Geist OFF") and round again.
 void toggleGhost(World& world);
 
-// The lap the splits at the gates compare with: the world record's while its
-// ghost is shown, otherwise the own ghost's lap (null without one).
+// The lap the splits at the gates compare with: the world record's or the
+// chosen lap's while its ghost is shown, otherwise the own ghost's lap (null
+// without one).
 const LapRecord* comparedGhostLap(const World& world);
 
 // The world record, driven and proved here: its ghost and its "Welt" text.
 // The ghost comes out by itself when there is no own record and the player
 // has not pressed G.
 void showWorldRecord(World& world, WorldRecord record);
+
+// A lap to race on the world's level (--geist, a lap off the board), proved
+// already: kept for the rest of the game, its ghost out at once, its label
+// the status message.
+void raceChosenGhost(World& world, ChosenGhost chosen);
+
+// A fresh world (a start, a switch back to a track) brings out the lap chosen
+// for its level, when there is one; a GL context must exist.
+void bringOutChosenGhost(World& world);
 
 // "Welt: MM:SS:HH NAME", the name cut to longestShownHolder characters.
 constexpr size_t longestShownHolder = 15;

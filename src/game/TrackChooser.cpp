@@ -36,6 +36,7 @@ constexpr int holderWidth = 21;
 const char* const title = "Streckenwahl (Tab: zur\xfc" "ck)";
 const char* const keysHint = "Hoch/Runter w\xe4hlen, Enter: los";
 const char* const noTime = "--:--:--";
+const char* const boardHead = "Geister: Rechts/Links";
 
 // text cut to width characters, its last one a '.' when anything was cut.
 std::string fitted(const std::string& text, size_t width)
@@ -51,6 +52,13 @@ void putAt(std::string& line, int column, const std::string& text)
     if (line.size() < size_t(column) + text.size())
         line.resize(size_t(column) + text.size(), ' ');
     line.replace(size_t(column), text.size(), text);
+}
+
+std::string boardLapText(const BoardLap& lap, bool chosen)
+{
+    return fitted(std::string(chosen ? ">" : " ") + std::to_string(lap.rank) + ". " + formatTime(lap.seconds) + " " +
+                      lap.holder,
+                  holderWidth);
 }
 
 ChooserLine centred(float y, const std::string& text) { return {-float(text.size()) * advance / 2.0f, y, text}; }
@@ -84,10 +92,20 @@ ChooserAction chooserKey(TrackChooser& chooser, int key)
     case GLFW_KEY_UP:
         if (count > 0)
             chooser.chosen = (chooser.chosen + count - 1) % count;
+        chooser.chosenLap = -1;
         return ChooserAction::None;
     case GLFW_KEY_DOWN:
         if (count > 0)
             chooser.chosen = (chooser.chosen + 1) % count;
+        chooser.chosenLap = -1;
+        return ChooserAction::None;
+    case GLFW_KEY_RIGHT:
+        if (chooser.chosen >= 0 && chooser.chosen < count)
+            chooser.chosenLap =
+                std::min(chooser.chosenLap + 1, int(chooser.rows[size_t(chooser.chosen)].boardLaps.size()) - 1);
+        return ChooserAction::None;
+    case GLFW_KEY_LEFT:
+        chooser.chosenLap = std::max(chooser.chosenLap - 1, -1);
         return ChooserAction::None;
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER:
@@ -117,8 +135,18 @@ std::vector<ChooserLine> chooserLines(const TrackChooser& chooser)
     for (int i = first; i < std::min(count, first + chooserVisibleRows); ++i)
         lines.push_back({tableLeft, firstRowY - float(i - first) * lineStep, rowText(chooser.rows[size_t(i)], i == chooser.chosen)});
 
-    if (chooser.chosen >= 0 && chooser.chosen < count && chooser.rows[size_t(chooser.chosen)].worldBest) {
-        const WorldBest& best = *chooser.rows[size_t(chooser.chosen)].worldBest;
+    if (chooser.chosen < 0 || chooser.chosen >= count)
+        return lines;
+    const ChooserRow& chosen = chooser.rows[size_t(chooser.chosen)];
+    if (!chosen.boardLaps.empty()) {
+        lines.push_back({tableLeft, worldTimeY, boardHead});
+        const int laps = int(chosen.boardLaps.size());
+        const int firstLap = std::clamp(chooser.chosenLap - chooserVisibleLaps + 1, 0, std::max(0, laps - chooserVisibleLaps));
+        for (int k = firstLap; k < std::min(laps, firstLap + chooserVisibleLaps); ++k)
+            lines.push_back({tableLeft, holderY - float(k - firstLap) * lineStep,
+                             boardLapText(chosen.boardLaps[size_t(k)], k == chooser.chosenLap)});
+    } else if (chosen.worldBest) {
+        const WorldBest& best = *chosen.worldBest;
         lines.push_back({tableLeft, worldTimeY, "Weltrekord: " + formatTime(best.seconds)});
         lines.push_back({tableLeft, holderY, "von " + fitted(best.holder, holderWidth - 4)});
     }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "replay/BoardLap.h"
 #include "replay/WorldBest.h"
 
 // The track chooser's rules without a picture: which row is chosen, what a
@@ -14,26 +15,30 @@ struct ChooserRow {
     std::string scenePath;              // what Enter loads
     std::optional<double> ownSeconds;   // the record file's lap; none without one (or without records)
     std::optional<WorldBest> worldBest; // none unless the leaderboard's map holds the track's fingerprint
+    uint64_t fingerprint = 0;           // the track's level, as the leaderboard knows it
+    std::vector<BoardLap> boardLaps;    // the board's top laps, once the leaderboard has sent them
 };
 
 struct TrackChooser {
     std::vector<ChooserRow> rows;
-    int chosen = 0;  // the row Enter drives to
+    int chosen = 0;      // the row Enter drives to
+    int chosenLap = -1;  // the chosen row's board lap Enter races as the ghost; -1: none
 };
 
 // What a key press in the open chooser asks for.
 enum class ChooserAction {
     None,   // nothing, or only the chosen row moved; every other key is swallowed
     Close,  // Tab or Escape: back to the paused race
-    Drive,  // Enter: a fresh race on the chosen row's track
+    Drive,  // Enter: a fresh race on the chosen row's track (against the chosen board lap)
 };
 
 // The chooser on the rows, with the row of currentScenePath chosen (the first
 // when none matches).
 TrackChooser openTrackChooser(std::vector<ChooserRow> rows, const std::string& currentScenePath);
 
-// Up and Down move the choice (wrapping round at either end), Enter or the
-// keypad's Enter drive, Tab or Escape close. key is a GLFW key code.
+// Up and Down move the choice (wrapping round at either end), Right and Left
+// go through the chosen track's board laps (Left from the first: none), Enter
+// or the keypad's Enter drive, Tab or Escape close. key is a GLFW key code.
 ChooserAction chooserKey(TrackChooser& chooser, int key);
 
 // One line of the chooser in HUD coordinates (x from -4/3 to 4/3, y from -1
@@ -46,10 +51,12 @@ struct ChooserLine {
 
 // The chooser's lines: a title, the keys, the column heads, at most
 // chooserVisibleRows track rows (scrolled so that the chosen one shows,
-// marked with '>'), and the world record's holder of the chosen track when
-// there is one. They keep to the middle of a 4:3 screen, clear of the gauges
+// marked with '>'), and below them the chosen track's board laps when the
+// leaderboard has sent some (chooserVisibleLaps at a time, the chosen one
+// marked), else its world record and holder when there is one. They keep to the middle of a 4:3 screen, clear of the gauges
 // in the lower right corner; every other HUD text gives way while it is open.
 inline constexpr int chooserVisibleRows = 4;
+inline constexpr int chooserVisibleLaps = 2;
 std::vector<ChooserLine> chooserLines(const TrackChooser& chooser);
 
 // The longest line the chooser writes, in characters; what fits across a 4:3 screen.

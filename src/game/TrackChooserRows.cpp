@@ -51,6 +51,7 @@ std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const
         ChooserRow row;
         row.name = track.name;
         row.scenePath = track.scenePath;
+        row.fingerprint = *fingerprint;
         if (world.records.store.enabled) {
             if (inPlay && world.records.store.record)
                 row.ownSeconds = world.records.store.record->lapSeconds;
@@ -59,6 +60,8 @@ std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const
         }
         if (const auto best = world.worldBests.find(*fingerprint); best != world.worldBests.end())
             row.worldBest = best->second;
+        if (const auto laps = world.boardLaps.find(*fingerprint); laps != world.boardLaps.end())
+            row.boardLaps = laps->second;
         rows.push_back(std::move(row));
     }
     return rows;

@@ -6,6 +6,7 @@
 #include <vector>
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
+#include "game/LeaderboardInPlay.h"
 #include "game/Pause.h"
 #include "game/TrackChooser.h"
 #include "game/TrackChooserRows.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-// Title, keys, column heads, the rows, the world record and its holder.
-constexpr size_t maxLines = 3 + chooserVisibleRows + 2;
+// Title, keys, column heads, the rows, and the board's head and laps (or the
+// world record and its holder).
+constexpr size_t maxLines = 3 + chooserVisibleRows + 1 + chooserVisibleLaps;
 
 // A HUD text as it stood when the chooser hid it.
 struct HiddenText {
@@ -30,6 +32,7 @@ struct ChooserScreen {
     std::vector<std::unique_ptr<Text>> lines;
     std::vector<HiddenText> hidden;
     std::optional<std::string> chosenTrack;
+    std::optional<BoardLap> chosenBoardLap;
     bool escapeHeldFromChooser = false;
     bool qHeldFromChooser = false;
 };
@@ -88,6 +91,10 @@ void open(World& world)
     world.paused = true;
     world.pausedForWindow = false;
     screen.chooser = openTrackChooser(chooserRows(listTracks(), world), world.ownedScenePath);
+    std::vector<uint64_t> fingerprints;
+    for (const ChooserRow& row : screen.chooser->rows)
+        fingerprints.push_back(row.fingerprint);
+    askForBoardLaps(world, fingerprints);
     screen.hidden.clear();
     for (Text* text : hudTextsOf(world))
         screen.hidden.push_back({text, text->position, text->text});
@@ -136,11 +143,15 @@ bool trackChooserKey(World& world, int key, int action)
         screen.escapeHeldFromChooser = key == GLFW_KEY_ESCAPE;
         closeBackToRace();
         break;
-    case ChooserAction::Drive:
-        screen.chosenTrack = screen.chooser->rows[size_t(screen.chooser->chosen)].scenePath;
+    case ChooserAction::Drive: {
+        const ChooserRow& row = screen.chooser->rows[size_t(screen.chooser->chosen)];
+        screen.chosenTrack = row.scenePath;
+        if (screen.chooser->chosenLap >= 0 && size_t(screen.chooser->chosenLap) < row.boardLaps.size())
+            screen.chosenBoardLap = row.boardLaps[size_t(screen.chooser->chosenLap)];
         screen.hidden.clear();
         close();
         break;
+    }
     }
     return true;
 }
@@ -191,6 +202,25 @@ std::optional<std::string> takeChosenTrack()
     std::optional<std::string> chosen;
     chosen.swap(screen.chosenTrack);
     return chosen;
+}
+
+std::optional<BoardLap> takeChosenBoardLap()
+{
+    std::optional<BoardLap> chosen;
+    chosen.swap(screen.chosenBoardLap);
+    return chosen;
+}
+
+void showBoardLapsInChooser(World& world)
+{
+    if (!screen.chooser || screen.chooser->rows.empty())
+        return;
+    for (ChooserRow& row : screen.chooser->rows)
+        if (const auto laps = world.boardLaps.find(row.fingerprint); laps != world.boardLaps.end())
+            row.boardLaps = laps->second;
+    const ChooserRow& chosen = screen.chooser->rows[size_t(screen.chooser->chosen)];
+    screen.chooser->chosenLap = std::min(screen.chooser->chosenLap, int(chosen.boardLaps.size()) - 1);
+    showLines();
 }
 
 void forgetTrackChooser()

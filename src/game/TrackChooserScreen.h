@@ -1,13 +1,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include "replay/BoardLap.h"
 
 class World;
 
 // Tab's track chooser in the running game: it opens over the paused race,
 // takes every key while open (Escape and Q quit nothing, the driving keys
-// drive nothing), hides the other HUD texts and draws its own lines. Enter
-// leaves the chosen track for the main loop to switch to.
+// drive nothing), hides the other HUD texts and draws its own lines. Opening
+// it asks the leaderboard for the tracks' top laps. Enter leaves the chosen
+// track (and board lap) for the main loop to switch to.
 
 // Off for a replay or a recording: their file holds one run on one track.
 void allowTrackChooser(bool allowed);
@@ -29,5 +31,10 @@ void drawTrackChooser(World& world);
 
 // The track Enter chose, once; the chooser is closed by then.
 std::optional<std::string> takeChosenTrack();
+// The board lap Enter chose to race on that track, once (after the switch).
+std::optional<BoardLap> takeChosenBoardLap();
+
+// The leaderboard's top laps have come (world.boardLaps): the open chooser shows them.
+void showBoardLapsInChooser(World& world);
 // Closes the chooser and frees its texts, which belong to the world they were made in.
 void forgetTrackChooser();

@@ -11,6 +11,8 @@ struct CarriedOver {
     bool soundOn = true;
     bool showFps = false;
     WorldBests worldBests;
+    BoardLaps boardLaps;
+    std::map<uint64_t, ChosenGhost> chosenGhosts;
 };
 
 // The driver frees a deleted texture only once nothing it draws with holds it
@@ -46,7 +48,8 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
     CarriedOver carried;
     if (old) {
         saveRecordsAfterTicks(*old);
-        carried = {old->soundOn, old->showFps, std::move(old->worldBests)};
+        carried = {old->soundOn, old->showFps, std::move(old->worldBests), std::move(old->boardLaps),
+                   std::move(old->chosenGhosts)};
         old.reset();
         letDriverDropTextures();
         // The heap keeps what was freed (MemoryTuning): it goes back before
@@ -59,5 +62,8 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
     world->soundOn = carried.soundOn;
     world->showFps = carried.showFps;
     world->worldBests = std::move(carried.worldBests);
+    world->boardLaps = std::move(carried.boardLaps);
+    world->chosenGhosts = std::move(carried.chosenGhosts);
+    bringOutChosenGhost(*world);
     return world;
 }

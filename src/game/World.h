@@ -2,6 +2,7 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/HudTexts.h"
 #include "game/TickPoses.h"
 #include "game/RecordsInPlay.h"
+#include "replay/BoardLap.h"
 #include "replay/WorldBest.h"
 #include "render/RenderScene.h"
 #include "race/Race.h"
@@ -79,6 +81,8 @@ public:
     std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
     WorldBests worldBests;  // from the leaderboard, by level fingerprint; empty without one
+    BoardLaps boardLaps;    // the leaderboard's top laps for the track chooser, by level fingerprint
+    std::map<uint64_t, ChosenGhost> chosenGhosts;  // the laps chosen to race this game, by level fingerprint
 
 protected:
     // An empty world with the start values and nothing loaded; tests derive

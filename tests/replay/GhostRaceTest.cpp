@@ -184,7 +184,7 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
         onKey('G', GLFW_PRESS);
         EXPECT_EQ(world->message, press.message);
         EXPECT_EQ(world->records.ghostOn, press.ghostOn) << press.message;
-        EXPECT_EQ(world->records.ghostOn && world->records.ghostIsWorld, press.worldShown) << press.message;
+        EXPECT_EQ(world->records.ghostOn && world->records.ghostShown == GhostKind::World, press.worldShown) << press.message;
         showLaps(*world, atGate);
         EXPECT_EQ(world->message, press.split) << press.message;
     }
@@ -198,7 +198,7 @@ TEST_F(GhostRace, AWorldRecordComesOutByItselfOnlyWithoutAnOwnRecord)
     best.lap = lapWithSplits(30.0, {});
     best.holder = "Anna";
     showWorldRecord(*world, best);
-    EXPECT_TRUE(world->records.ghostOn && world->records.ghostIsWorld) << "someone to race at once";
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostShown == GhostKind::World) << "someone to race at once";
     placeGhost(*world);
     EXPECT_EQ(Vec3(world->records.worldGhost->modelMatrix[3]), best.lap.poses.front().position);
 }
