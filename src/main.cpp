@@ -69,7 +69,7 @@ void playFrames(const CommandLineOptions& options, ReplaySession& replay)
             replay.restartRun();
             recordRunsFor(replay);
         }
-        if (const std::optional<BoardLap> lap = takeChosenBoardLap(); lap && gWorld)
+        if (const std::optional<RankedLap> lap = takeChosenBoardLap(); lap && gWorld)
             raceBoardLap(*gWorld, *lap);
         if (stopSignal)
             gRunning = false;

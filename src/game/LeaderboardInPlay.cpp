@@ -60,7 +60,7 @@ void askForBoardLaps(World& world, const std::vector<uint64_t>& fingerprints)
         world.records.link->askBoards(fingerprints);
 }
 
-void raceBoardLap(World& world, const BoardLap& lap)
+void raceBoardLap(World& world, const RankedLap& lap)
 {
     if (!world.records.link)
         return;

@@ -23,7 +23,7 @@ void askForBoardLaps(World& world, const std::vector<uint64_t>& fingerprints);
 
 // A lap off this level's board to race: downloaded and proved on the link's
 // thread, then raced as the chosen ghost ("Geist: NAME").
-void raceBoardLap(World& world, const BoardLap& lap);
+void raceBoardLap(World& world, const RankedLap& lap);
 
 // G's message for a lap off the board: "Geist: NAME", the name cut as on the HUD.
 std::string boardGhostLabel(const std::string& holder);

@@ -54,7 +54,7 @@ void putAt(std::string& line, int column, const std::string& text)
     line.replace(size_t(column), text.size(), text);
 }
 
-std::string boardLapText(const BoardLap& lap, bool chosen)
+std::string boardLapText(const RankedLap& lap, bool chosen)
 {
     return fitted(std::string(chosen ? ">" : " ") + std::to_string(lap.rank) + ". " + formatTime(lap.seconds) + " " +
                       lap.holder,

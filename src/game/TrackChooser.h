@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "replay/BoardLap.h"
+#include "replay/RankedLap.h"
 #include "replay/WorldBest.h"
 
 // The track chooser's rules without a picture: which row is chosen, what a
@@ -16,7 +16,7 @@ struct ChooserRow {
     std::optional<double> ownSeconds;   // the record file's lap; none without one (or without records)
     std::optional<WorldBest> worldBest; // none unless the leaderboard's map holds the track's fingerprint
     uint64_t fingerprint = 0;           // the track's level, as the leaderboard knows it
-    std::vector<BoardLap> boardLaps;    // the board's top laps, once the leaderboard has sent them
+    std::vector<RankedLap> boardLaps;    // the board's top laps, once the leaderboard has sent them
 };
 
 struct TrackChooser {

@@ -32,7 +32,7 @@ struct ChooserScreen {
     std::vector<std::unique_ptr<Text>> lines;
     std::vector<HiddenText> hidden;
     std::optional<std::string> chosenTrack;
-    std::optional<BoardLap> chosenBoardLap;
+    std::optional<RankedLap> chosenBoardLap;
     bool escapeHeldFromChooser = false;
     bool qHeldFromChooser = false;
 };
@@ -204,9 +204,9 @@ std::optional<std::string> takeChosenTrack()
     return chosen;
 }
 
-std::optional<BoardLap> takeChosenBoardLap()
+std::optional<RankedLap> takeChosenBoardLap()
 {
-    std::optional<BoardLap> chosen;
+    std::optional<RankedLap> chosen;
     chosen.swap(screen.chosenBoardLap);
     return chosen;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
-#include "replay/BoardLap.h"
+#include "replay/RankedLap.h"
 
 class World;
 
@@ -32,7 +32,7 @@ void drawTrackChooser(World& world);
 // The track Enter chose, once; the chooser is closed by then.
 std::optional<std::string> takeChosenTrack();
 // The board lap Enter chose to race on that track, once (after the switch).
-std::optional<BoardLap> takeChosenBoardLap();
+std::optional<RankedLap> takeChosenBoardLap();
 
 // The leaderboard's top laps have come (world.boardLaps): the open chooser shows them.
 void showBoardLapsInChooser(World& world);

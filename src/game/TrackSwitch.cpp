@@ -11,7 +11,7 @@ struct CarriedOver {
     bool soundOn = true;
     bool showFps = false;
     WorldBests worldBests;
-    BoardLaps boardLaps;
+    RankedLaps boardLaps;
     std::map<uint64_t, ChosenGhost> chosenGhosts;
 };
 

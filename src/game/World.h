@@ -11,7 +11,7 @@
 #include "game/HudTexts.h"
 #include "game/TickPoses.h"
 #include "game/RecordsInPlay.h"
-#include "replay/BoardLap.h"
+#include "replay/RankedLap.h"
 #include "replay/WorldBest.h"
 #include "render/RenderScene.h"
 #include "race/Race.h"
@@ -81,7 +81,7 @@ public:
     std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
     WorldBests worldBests;  // from the leaderboard, by level fingerprint; empty without one
-    BoardLaps boardLaps;    // the leaderboard's top laps for the track chooser, by level fingerprint
+    RankedLaps boardLaps;    // the leaderboard's top laps for the track chooser, by level fingerprint
     std::map<uint64_t, ChosenGhost> chosenGhosts;  // the laps chosen to race this game, by level fingerprint
 
 protected:

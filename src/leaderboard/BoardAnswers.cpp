@@ -71,12 +71,12 @@ std::optional<std::vector<BoardBest>> readBoardBests(const std::string& body)
     return bests;
 }
 
-std::optional<std::vector<BoardLap>> readBoardLaps(const std::string& body)
+std::optional<std::vector<RankedLap>> readBoardLaps(const std::string& body)
 {
     const json answer = parsed(body);
     if (!answer.is_object() || !answer.contains("bestenliste") || !answer["bestenliste"].is_array())
         return std::nullopt;
-    std::vector<BoardLap> laps;
+    std::vector<RankedLap> laps;
     for (const json& row : answer["bestenliste"]) {
         if (!row.is_object() || !row.contains("rang") || !row.contains("name") || !row.contains("zeit") ||
             !row.contains("id"))

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "replay/BoardLap.h"
+#include "replay/RankedLap.h"
 #include "replay/WorldBest.h"
 
 // What the leaderboard's JSON answers say, read without trusting them: a
@@ -36,7 +36,7 @@ std::optional<std::vector<BoardBest>> readBoardBests(const std::string& body);
 // A level's top laps from GET /api/v1/strecken/{fingerprint}/bestenliste, in
 // the board's order, holders in the font's Latin-1; an entry that is no lap
 // is left out. nullopt when the answer is not a board at all.
-std::optional<std::vector<BoardLap>> readBoardLaps(const std::string& body);
+std::optional<std::vector<RankedLap>> readBoardLaps(const std::string& body);
 
 // The leaderboard's physics check hash of the level with this fingerprint,
 // from GET /api/v1/physik; nullopt when it lists none for it (or the answer

@@ -69,7 +69,7 @@ void LeaderboardLink::askBoards(const std::vector<uint64_t>& fingerprints)
     wake.notify_all();
 }
 
-void LeaderboardLink::askGhost(const BoardLap& lap)
+void LeaderboardLink::askGhost(const RankedLap& lap)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     ghostAsked = lap;
@@ -315,7 +315,7 @@ void LeaderboardLink::fetchWorldRecord()
 void LeaderboardLink::serveAsks()
 {
     std::vector<uint64_t> boards;
-    std::optional<BoardLap> ghost;
+    std::optional<RankedLap> ghost;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         boards.swap(boardsAsked);
@@ -338,7 +338,7 @@ void LeaderboardLink::fetchBoard(uint64_t fingerprint)
         notReached(answer.failure);
         return;
     }
-    std::optional<std::vector<BoardLap>> laps;
+    std::optional<std::vector<RankedLap>> laps;
     if (answer.status == 200)
         laps = readBoardLaps(answer.body);
     else if (answer.status == 404)
@@ -351,7 +351,7 @@ void LeaderboardLink::fetchBoard(uint64_t fingerprint)
     news.boards[fingerprint] = std::move(*laps);
 }
 
-void LeaderboardLink::fetchGhost(const BoardLap& entry)
+void LeaderboardLink::fetchGhost(const RankedLap& entry)
 {
     HttpRequest download;
     download.url = "/api/v1/runden/" + std::to_string(entry.id);

@@ -12,7 +12,7 @@
 #include "leaderboard/HttpClient.h"
 #include "leaderboard/Outbox.h"
 #include "leaderboard/PlayerIdentity.h"
-#include "replay/BoardLap.h"
+#include "replay/RankedLap.h"
 #include "replay/LapRecord.h"
 #include "replay/WorldBest.h"
 
@@ -41,7 +41,7 @@ struct WorldRecord {
 // A lap of the board asked for as a ghost, driven and proved here.
 struct BoardGhost {
     LapRecord lap;
-    BoardLap entry;
+    RankedLap entry;
 };
 
 // What the link has found since the game last asked.
@@ -49,7 +49,7 @@ struct LinkNews {
     std::vector<std::string> lines;  // console lines, Latin-1
     std::optional<WorldBests> worldBests;
     std::optional<WorldRecord> worldRecord;
-    BoardLaps boards;  // the levels' top laps asked for with askBoards
+    RankedLaps boards;  // the levels' top laps asked for with askBoards
     std::optional<BoardGhost> ghost;  // the lap asked for with askGhost
 };
 
@@ -77,7 +77,7 @@ public:
     // The record file of a lap on this level's board, downloaded and driven
     // here; it comes with the news once it holds, or a line says why not. A
     // later ask takes the place of one not yet begun.
-    void askGhost(const BoardLap& lap);
+    void askGhost(const RankedLap& lap);
 
     // Everything found since the last call; cheap, never waits for the network.
     LinkNews takeNews();
@@ -93,7 +93,7 @@ private:
     std::optional<LapRecord> provedDownload(const std::string& bytes, const std::string& untrusted);
     void serveAsks();
     void fetchBoard(uint64_t fingerprint);
-    void fetchGhost(const BoardLap& entry);
+    void fetchGhost(const RankedLap& entry);
     void checkPhysics();
     bool tryRecord(const std::string& path);  // false: stop this round
     void notReached(const std::string& why);
@@ -112,7 +112,7 @@ private:
     uint64_t roundsDone = 0;  // the first round sends what an earlier run left in the outbox
     LinkNews news;
     std::vector<uint64_t> boardsAsked;
-    std::optional<BoardLap> ghostAsked;
+    std::optional<RankedLap> ghostAsked;
 
     // The thread's own.
     bool outageReported = false;
