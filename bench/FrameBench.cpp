@@ -32,7 +32,7 @@
 #include "game/GameOptions.h"
 #include "game/MemoryTuning.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Update.h"
 #include "game/World.h"
 #include "race/RaceLevel.h"

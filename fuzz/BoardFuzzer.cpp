@@ -2,7 +2,7 @@
 #include <string>
 #include "base/Latin1.h"
 #include "base/PlayerName.h"
-#include "leaderboard/BoardAnswers.h"
+#include "boardclient/BoardAnswers.h"
 
 // What a leaderboard answers the game, as the game reads it: the list of
 // levels with their best laps, a submission's answer and a refusal's reason.

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include "base/LoadError.h"
 
 // The readers take a path, so every input goes to a file of this process first.
 // Their progress lines are silenced: printing them would dominate the run time.
@@ -20,13 +21,13 @@ inline const std::string& writeFuzzInput(const uint8_t* data, size_t size, const
 }
 
 // The documented failures: a C string for the fixed messages, a string object
-// for those that name the file. Anything else escapes and is a finding.
+// for those that name the file (asLoadError knows both). Anything else escapes
+// and is a finding.
 template <typename F>
 void runReader(F&& read)
 {
     try {
-        read();
-    } catch (const char*) {
-    } catch (const std::string&) {
+        asLoadError(read);
+    } catch (const LoadError&) {
     }
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 #include "base/SafeWrite.h"
-#include "leaderboard/Outbox.h"
+#include "boardclient/Outbox.h"
 
 // The outbox is a folder the game lists and reads at every start: whatever
 // lies in it (files of any name and size, folders and links named like

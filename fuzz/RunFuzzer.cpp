@@ -17,7 +17,7 @@
 #include "drawables/Ghost.h"
 #include "game/CommandLine.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/TestWorld.h"
 #include "replay/LapRecord.h"
 #include "replay/RecordReplay.h"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates the pictures of the world record in the game: its
-# ghost (warm tint) ahead of the snail and the "Welt" text, at 4:3
-# (doc/screenshots/welt.png) and on a 21:9 window (doc/screenshots/welt-wide.png).
+# ghost (warm tint) ahead of the snail and the "Welt" lines at the lower left,
+# at 4:3 (doc/screenshots/welt.png) and on a 21:9 window
+# (doc/screenshots/welt-wide.png); and Tab's chooser with the board's times
+# beside the own records, at 4:3 (doc/screenshots/chooser-welt.png) and 21:9
+# (doc/screenshots/chooser-welt-wide.png).
 # A leaderboard server runs on a temporary store on 127.0.0.1; the golden
 # replay's record is sent to it under the name "Jürgen" by --verify; then the
 # game starts with an empty data folder (no own record, so the world record's
@@ -64,5 +67,28 @@ shoot() {
   echo "doc/screenshots/$name.png"
 }
 
+# shoot_chooser NAME WIDTH HEIGHT: the sender, own record and world record
+# known, opens the chooser once the board's times have come.
+shoot_chooser() {
+  local name=$1 width=$2 height=$3
+  XDG_DATA_HOME="$work/sender" ./build/kriechrennen --bestenliste "$board" >"$work/$name.out" 2>&1 &
+  game=$!
+  for _ in $(seq 600); do grep -q "Weltrekord:" "$work/$name.out" && break; sleep 0.2; done
+  local window
+  window=$(xdotool search --sync --name Kriechrennen | head -n 1)
+  xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
+  sleep 4
+  xdotool key Tab
+  sleep 2
+  import -window root -crop "${width}x${height}+0+0" "$work/$name.png"
+  xdotool key Tab Escape
+  wait "$game" || true
+  game=""
+  convert "$work/$name.png" -resize 50% -colors 128 "doc/screenshots/$name.png"
+  echo "doc/screenshots/$name.png"
+}
+
 shoot welt 1024 768
 shoot welt-wide 1280 548
+shoot_chooser chooser-welt 1024 768
+shoot_chooser chooser-welt-wide 1280 548

@@ -3,7 +3,8 @@
 #   - board reads: wrk, 64 connections, 10 s, on the JSON board and the front page (p50, p99);
 #   - verified submissions a second: VARIANTS distinct true records of the golden
 #     lap sent by CLIENTS clients at once;
-#   - the time to prove the golden record (in process, and as one submission).
+#   - the time to prove the golden record (in process, and as one submission);
+#   - a lap's page, made anew for every request: wrk with 1 and 8 connections, 5 s.
 # The server runs on a temporary SQLite store (or, with --postgres, on a
 # throwaway PostgreSQL through scripts/with-postgres.sh); nothing else is touched.
 # Usage: scripts/server-load.sh [--postgres] [VARIANTS [CLIENTS]]   (defaults 200, 8)
@@ -48,6 +49,12 @@ options=(--port 0 --einsendungen 100000 --warteschlange 256)
 if "$bin/kriechrennen-server" --help 2>/dev/null | grep -q -- --prueftakte; then
   options+=(--prueftakte 999999999 --verbindungen 64)
 fi
+# The golden record is the author's lap of track 1, which a server with its
+# author runs refuses as a player's: this one has none, so that the figures
+# measure a lap proved and stored as before.
+if "$bin/kriechrennen-server" --help 2>/dev/null | grep -q -- --autoren; then
+  options+=(--autoren "$work/keine-autorenrunden")
+fi
 if [ $store = postgres ]; then
   db="kr_load_$$"
   psql -q "$KR_TEST_POSTGRES_URL" -c "CREATE DATABASE $db"
@@ -86,4 +93,19 @@ reads() {
 wrk -t2 -c64 -d3s "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10" >/dev/null
 reads board_json "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=10"
 reads front_page "http://127.0.0.1:$port/"
+# A lap's page is made for every request (never kept): its map, line, curves
+# and splits against the record, alone (one connection) and with 8 at once.
+lap=$(curl -sS "http://127.0.0.1:$port/api/v1/strecken/$level/bestenliste?anzahl=2" | sed -nE 's/.*"id":([0-9]+).*/\1/p' | head -1)
+if [ -n "$lap" ] && [ "$(curl -sS -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/runde/$lap")" = 200 ]; then
+  lap_reads() {
+    local name=$1 connections=$2
+    wrk -t1 -c"$connections" -d5s --latency "http://127.0.0.1:$port/runde/$lap" >"$work/wrk.txt"
+    echo "${name}_requests_per_second $(awk '/Requests\/sec/ {print $2}' "$work/wrk.txt")"
+    echo "${name}_p50 $(awk '$1 == "50%" {print $2}' "$work/wrk.txt")"
+    echo "${name}_p99 $(awk '$1 == "99%" {print $2}' "$work/wrk.txt")"
+  }
+  echo "lap_page_bytes $(curl -sS "http://127.0.0.1:$port/runde/$lap" | wc -c)"
+  lap_reads lap_page_1 1
+  lap_reads lap_page_8 8
+fi
 echo "load_after $(cut -d' ' -f1 /proc/loadavg)"

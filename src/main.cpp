@@ -7,6 +7,7 @@
 #include <thread>
 #include "base/ConsoleEncoding.h"
 #include "base/LeakCheck.h"
+#include "base/LoadError.h"
 #include "base/StartBanner.h"
 #include "base/TimeText.h"
 #include "game/CommandLine.h"
@@ -23,7 +24,7 @@
 #include "scene/TrackList.h"
 #include "replay/TrackOfRun.h"
 #include "replay/VerifyRun.h"
-#include "leaderboard/LeaderboardStart.h"
+#include "boardclient/LeaderboardStart.h"
 #include "replay/GhostProof.h"
 #include "replay/RecordFile.h"
 #include "race/LoadRaceLevel.h"
@@ -109,8 +110,8 @@ bool proveGhostOfRun(CommandLineOptions& options, bool runGiven, std::optional<L
         return false;
     try {
         ghost = proveGhostFile(options.ghostPath, *loadRaceLevel(options.scenePath), message);
-    } catch (const std::string& problem) {
-        message = problem;  // the level itself: the game could not start on it either
+    } catch (const LoadError& problem) {
+        message = problem.what();  // the level itself: the game could not start on it either
         return false;
     }
     if (ghost)

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <malloc.h>
 #include "audio/Audio.h"
+#include "base/LoadError.h"
 #include "game/WorldSound.h"
 #include "game/CommandLine.h"
 #include "input/Input.h"
@@ -20,7 +21,7 @@
 #include "game/Records.h"
 #include "game/LeaderboardInPlay.h"
 #include "game/GameOptions.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/TrackChooserScreen.h"
 #include "game/TrackSwitch.h"
 
@@ -145,10 +146,10 @@ namespace {
 // at the start and after every switch.
 constexpr double trackNameSeconds = 3.0;
 
-void announceTrack(const World& world)
+void announceTrack(World& world)
 {
     if (!world.facts.name.empty())
-        showMessage(world.facts.name, trackNameSeconds);
+        showMessage(world, world.facts.name, trackNameSeconds);
 }
 
 }  // namespace
@@ -200,7 +201,10 @@ bool initGame(const CommandLineOptions& options, const std::optional<LinkSetting
 
     glfwSetKeyCallback(window, keyCallback);
     loadGamepadMappings();
-    watchGamepads(showMessage);
+    watchGamepads([](const std::string& text, double seconds) {
+        if (gWorld)
+            showMessage(*gWorld, text, seconds);
+    });
     glfwSetWindowFocusCallback(window, focusCallback);
     glfwSetWindowIconifyCallback(window, iconifyCallback);
     gLastTime = input().time();  // loading time does not count into the first frame
@@ -290,11 +294,9 @@ bool switchTrack(const std::string& scenePath)
     std::unique_ptr<World> old(gWorld);
     gWorld = nullptr;  // callbacks between here and the new world see none
     try {
-        gWorld = switchedWorld(std::move(old), scenePath, useRecordFiles).release();
-    } catch (const char* message) {
-        std::cerr << message << std::endl;
-    } catch (const std::string& message) {
-        std::cerr << message << std::endl;
+        gWorld = asLoadError([&] { return switchedWorld(std::move(old), scenePath, useRecordFiles); }).release();
+    } catch (const LoadError& message) {
+        std::cerr << message.what() << std::endl;
     }
     if (!gWorld) {
         gRunning = false;

@@ -12,7 +12,7 @@ extern int gMouseX, gMouseY;
 extern int gMouseDeltaX, gMouseDeltaY;
 
 #include <optional>
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 
 struct CommandLineOptions;
 

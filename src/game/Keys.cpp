@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/GameOptions.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/World.h"
 #include "game/Records.h"
 
@@ -14,71 +14,68 @@ namespace {
 // (empty: the switch shows nothing).
 struct ToggleKey {
     int key;
-    bool* (*flag)();
+    bool* (*flag)(World&);
     const char* onText;
     const char* offText;
 };
 
-bool* worldFlag(bool World::*field)
-{
-    return gWorld ? &(gWorld->*field) : nullptr;
-}
-
 const ToggleKey toggleKeys[] = {
-    {'C', [] { return worldFlag(&World::freeCamera); }, "", ""},
-    {GLFW_KEY_F2, [] { return worldFlag(&World::showFps); }, "", ""},
-    {GLFW_KEY_F3, [] { return &gOptions.render.wireframe; }, "", ""},
-    {GLFW_KEY_F4, [] { return &gOptions.render.textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
-    {GLFW_KEY_F8, [] { return &gOptions.render.frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
-    {GLFW_KEY_F9, [] { return &gOptions.render.alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
-    {'V', [] { return &gOptions.render.physicsDebug; }, "", ""},
-    {'B', [] { return &gOptions.render.boundingBoxes; }, "", ""},
-    {'O', [] { return &gOptions.render.showObjectCount; }, "", ""},
-    {'L', [] { return &gOptions.render.daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
-    {'M', [] { return &gOptions.render.snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
-    {'T', [] { return worldFlag(&World::soundOn); }, "Ton AN", "Ton AUS"},
+    {'C', [](World& w) { return &w.freeCamera; }, "", ""},
+    {GLFW_KEY_F2, [](World& w) { return &w.showFps; }, "", ""},
+    {GLFW_KEY_F3, [](World&) { return &gOptions.render.wireframe; }, "", ""},
+    {GLFW_KEY_F4, [](World&) { return &gOptions.render.textureQualityNearest; }, "TexQuali: Near. Neighbor", "TexQuali: Bilinear"},
+    {GLFW_KEY_F8, [](World&) { return &gOptions.render.frustumCulling; }, "Frustum Culling ON", "Frustum Culling OFF"},
+    {GLFW_KEY_F9, [](World&) { return &gOptions.render.alphaTest; }, "Alpha Test ON", "Alpha Test OFF"},
+    {'V', [](World&) { return &gOptions.render.physicsDebug; }, "", ""},
+    {'B', [](World&) { return &gOptions.render.boundingBoxes; }, "", ""},
+    {'O', [](World&) { return &gOptions.render.showObjectCount; }, "", ""},
+    {'L', [](World&) { return &gOptions.render.daylightCycle; }, "Daylight Cycle ON", "Daylight Cycle OFF"},
+    {'M', [](World&) { return &gOptions.render.snailDeform; }, "Snail Deform Anim ON", "Snail Deform Anim OFF"},
+    {'T', [](World& w) { return &w.soundOn; }, "Ton AN", "Ton AUS"},
 };
 
 const char* const mipmapTexts[] = {"MipMap: OFF", "MipMap: Near. Neighbor", "MipMap: Linear"};
 
 constexpr double statusSeconds = 1.0;
 
-void toggle(const ToggleKey& entry)
+void toggle(World& world, const ToggleKey& entry)
 {
-    bool* flag = entry.flag();
-    if (!flag)
-        return;
-    *flag = !*flag;
-    const std::string text = *flag ? entry.onText : entry.offText;
+    bool& flag = *entry.flag(world);
+    flag = !flag;
+    const std::string text = flag ? entry.onText : entry.offText;
     if (!text.empty())
-        showMessage(text, statusSeconds);
+        showMessage(world, text, statusSeconds);
 }
 
-void cycleMipmapMode()
+void cycleMipmapMode(World& world)
 {
     int32_t& mode = gOptions.render.mipmapMode;
     mode = mode >= 2 ? 0 : mode + 1;
-    showMessage(mipmapTexts[mode], statusSeconds);
+    showMessage(world, mipmapTexts[mode], statusSeconds);
 }
 
 }  // namespace
 
 void onKey(int key, int action)
 {
+    if (gWorld)
+        onKey(*gWorld, key, action);
+}
+
+void onKey(World& world, int key, int action)
+{
     if (action != GLFW_PRESS)
         return;
     if (key == GLFW_KEY_F5) {
-        cycleMipmapMode();
+        cycleMipmapMode(world);
         return;
     }
     if (key == 'G') {
-        if (gWorld)
-            toggleGhost(*gWorld);
+        toggleGhost(world);
         return;
     }
     if (isPauseKey(key)) {
-        if (gWorld)
-            togglePause(*gWorld);
+        togglePause(world);
         return;
     }
     if (key == 'R') {
@@ -88,17 +85,15 @@ void onKey(int key, int action)
     }
     for (const ToggleKey& entry : toggleKeys) {
         if (entry.key == key) {
-            toggle(entry);
+            toggle(world, entry);
             return;
         }
     }
 }
 
-void showMessage(const std::string& text, double seconds)
+void showMessage(World& world, const std::string& text, double seconds)
 {
-    if (!gWorld)
-        return;
-    gWorld->message = text;
-    gWorld->messageTime = seconds;
-    gWorld->messageActive = true;
+    world.message = text;
+    world.messageTime = seconds;
+    world.messageActive = true;
 }

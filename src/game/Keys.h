@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
 
-// Option keys, on press only. key is a GLFW key code, action GLFW_PRESS or GLFW_RELEASE.
+class World;
+
+// The key callback: the option keys on gWorld, when there is one.
 void onKey(int key, int action);
-// Shows text centred on screen for the given seconds.
-void showMessage(const std::string& text, double seconds);
+// Option keys on world, on press only. key is a GLFW key code, action GLFW_PRESS or GLFW_RELEASE.
+void onKey(World& world, int key, int action);
+// Shows text centred on the world's screen for the given seconds.
+void showMessage(World& world, const std::string& text, double seconds);

@@ -27,7 +27,7 @@ void showLaps(World& world, const TickReport& report)
     if (report.lap && report.lap->bestOfRun)
         showHudText(world, BestLapText, "Bestzeit: " + formatTime(report.lap->seconds));
     if (report.gate)
-        showMessage(splitText(report.gate->split, ghostSplitAt(world, report.gate->gate)), splitMessageSeconds);
+        showMessage(world, splitText(report.gate->split, ghostSplitAt(world, report.gate->gate)), splitMessageSeconds);
     if (world.lapCount <= 0)
         return;
     showHudText(world, TimeText, "Zeit: " + formatTime(world.lapTime));

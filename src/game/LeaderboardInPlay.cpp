@@ -15,9 +15,8 @@ void makeWorldRecordDrawables(World& world)
     RecordsInPlay& records = world.records;
     records.worldGhost = std::make_unique<Ghost>(world.drawable(world.playerIndex), Ghost::worldTint);
     records.worldGhost->finish(world, world.programs[World::Phong].get());
-    const HudTextEntry& entry = hudTexts[WorldText];
-    records.worldText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
-    records.worldText->finish(world, world.programs[World::HudProgram].get());
+    records.worldText = makeHudText(world, WorldText);
+    records.worldHolderText = makeHudText(world, WorldHolderText);
 }
 
 void startLeaderboard(World& world, LinkSettings settings)
@@ -66,13 +65,10 @@ void raceBoardLap(World& world, const RankedLap& lap)
         return;
     world.records.link->askGhost(lap);
     // Driving its run here takes a moment; the ghost comes out when it holds.
-    showMessage("Geist von " + lap.holder + " wird gepr\xfc" "ft", 3.0);
+    showMessage(world, fittedHudText(MessageText, "Geist von " + lap.holder + " wird gepr\xfc" "ft"), 3.0);
 }
 
 std::string boardGhostLabel(const std::string& holder)
 {
-    std::string name = holder;
-    if (name.size() > longestShownHolder)
-        name = name.substr(0, longestShownHolder - 1) + ".";
-    return "Geist: " + name;
+    return fittedHudText(MessageText, "Geist: " + holder);
 }

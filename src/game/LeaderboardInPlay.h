@@ -1,5 +1,5 @@
 #pragma once
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 
 class World;
 
@@ -25,5 +25,5 @@ void askForBoardLaps(World& world, const std::vector<uint64_t>& fingerprints);
 // thread, then raced as the chosen ghost ("Geist: NAME").
 void raceBoardLap(World& world, const RankedLap& lap);
 
-// G's message for a lap off the board: "Geist: NAME", the name cut as on the HUD.
+// G's message for a lap off the board: "Geist: NAME", cut to what the message shows.
 std::string boardGhostLabel(const std::string& holder);

@@ -26,8 +26,7 @@ void showRecordTime(World& world)
     std::string text;
     if (records.store.enabled)
         text = "Rekord: " + (records.store.record ? formatTime(records.store.record->lapSeconds) : "--:--:--");
-    const Vec2 place = hudTextPlace(RecordText, text);
-    records.recordText->setText(place.x, place.y, text);
+    showHudText(*records.recordText, RecordText, text);
 }
 
 const ChosenGhost* chosenGhostOf(const World& world)
@@ -107,10 +106,7 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     RecordsInPlay& records = world.records;
     records.ghost = std::make_unique<Ghost>(world.drawable(world.playerIndex));
     records.ghost->finish(world, world.programs[World::Phong].get());
-    const HudTextEntry& entry = hudTexts[RecordText];
-    records.recordText = std::make_unique<Text>(entry.x, entry.y, entry.name, entry.initial);
-    records.recordText->screenAnchor = entry.anchor;
-    records.recordText->finish(world, world.programs[World::HudProgram].get());
+    records.recordText = makeHudText(world, RecordText);
     openRecords(records, scenePath, world.level->fingerprint, useRecordFiles);
     records.ghostOn = records.ghostLap.has_value();
     showRecordTime(world);
@@ -125,9 +121,9 @@ void recordTick(World& world, const TickReport& report)
     // The gap to the ghost raced: the world record's or a chosen lap's while it is shown.
     const LapRecord* raced = shownLap(world);
     if (raced && records.ghostShown != GhostKind::Own)
-        showMessage(lapGapText(lap->seconds, raced->lapSeconds), gapMessageSeconds);
+        showMessage(world, lapGapText(lap->seconds, raced->lapSeconds), gapMessageSeconds);
     else if (lap->ghostSeconds)
-        showMessage(lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
+        showMessage(world, lapGapText(lap->seconds, *lap->ghostSeconds), gapMessageSeconds);
     if (!lap->newGhost)
         return;
     // The first lap worth racing brings the ghost out, unless the player has said otherwise.
@@ -166,7 +162,7 @@ void toggleGhost(World& world)
             ghosts.push_back(kind);
     // No record and no lap of this run yet: nothing to switch on.
     if (ghosts.empty()) {
-        showMessage("Kein Geist", ghostMessageSeconds);
+        showMessage(world, "Kein Geist", ghostMessageSeconds);
         return;
     }
     records.ghostChosen = true;
@@ -174,19 +170,19 @@ void toggleGhost(World& world)
     if (ghosts.size() == 1 && ghosts[0] == GhostKind::Own) {
         records.ghostOn = !records.ghostOn;
         records.ghostShown = GhostKind::Own;
-        showMessage(records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
+        showMessage(world, records.ghostOn ? "Geist ON" : "Geist OFF", ghostMessageSeconds);
         return;
     }
     // Every ghost there is in turn (own record, world record, chosen lap), off, and round again.
     const auto shown = std::find(ghosts.begin(), ghosts.end(), records.ghostShown);
     if (records.ghostOn && shown != ghosts.end() && shown + 1 == ghosts.end()) {
         records.ghostOn = false;
-        showMessage("Geist OFF", ghostMessageSeconds);
+        showMessage(world, "Geist OFF", ghostMessageSeconds);
         return;
     }
     records.ghostShown = records.ghostOn && shown != ghosts.end() ? *(shown + 1) : ghosts.front();
     records.ghostOn = true;
-    showMessage(ghostLabel(world, records.ghostShown), ghostMessageSeconds);
+    showMessage(world, ghostLabel(world, records.ghostShown), ghostMessageSeconds);
 }
 
 const LapRecord* comparedGhostLap(const World& world)
@@ -205,7 +201,7 @@ void raceChosenGhost(World& world, ChosenGhost chosen)
     world.chosenGhosts[world.level->fingerprint] = std::move(chosen);
     bringOutChosenGhost(world);
     if (world.records.chosenGhost)
-        showMessage(label, ghostMessageSeconds);
+        showMessage(world, label, ghostMessageSeconds);
 }
 
 void bringOutChosenGhost(World& world)
@@ -240,24 +236,23 @@ void drawRecordText(World& world)
         world.records.recordText->render();
     if (world.records.worldText)
         world.records.worldText->render();
+    if (world.records.worldHolderText)
+        world.records.worldHolderText->render();
 }
 
-std::string worldRecordText(double seconds, const std::string& holder)
+WorldRecordLines worldRecordLines(double seconds, const std::string& holder)
 {
-    std::string name = holder;
-    if (name.size() > longestShownHolder)
-        name = name.substr(0, longestShownHolder - 1) + ".";
-    return "Welt: " + formatTime(seconds) + " " + name;
+    return {fittedHudText(WorldText, "Welt: " + formatTime(seconds)), fittedHudText(WorldHolderText, "von " + holder)};
 }
 
 void showWorldRecord(World& world, WorldRecord record)
 {
     RecordsInPlay& records = world.records;
-    if (!records.worldText || !records.worldGhost)
+    if (!records.worldText || !records.worldHolderText || !records.worldGhost)
         return;
-    const std::string text = worldRecordText(record.lap.lapSeconds, record.holder);
-    const Vec2 place = hudTextPlace(WorldText, text);
-    records.worldText->setText(place.x, place.y, text);
+    const WorldRecordLines lines = worldRecordLines(record.lap.lapSeconds, record.holder);
+    showHudText(*records.worldText, WorldText, lines.time);
+    showHudText(*records.worldHolderText, WorldHolderText, lines.holder);
     records.worldRecord = std::move(record);
     // Someone to race at once, unless there is an own record or the player chose.
     if (!records.ghostChosen && !records.ghostLap) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
+#include "boardclient/LeaderboardLink.h"
 #include "game/RecordsInPlay.h"
-#include "leaderboard/LeaderboardLink.h"
 #include "race/TickReport.h"
 
 class World;
@@ -49,9 +49,13 @@ void raceChosenGhost(World& world, ChosenGhost chosen);
 // for its level, when there is one; a GL context must exist.
 void bringOutChosenGhost(World& world);
 
-// "Welt: MM:SS:HH NAME", the name cut to longestShownHolder characters.
-constexpr size_t longestShownHolder = 15;
-std::string worldRecordText(double seconds, const std::string& holder);
+// The world record's two lines at the lower left: "Welt: MM:SS:HH" and
+// "von NAME", the name cut to what fits left of the gauges.
+struct WorldRecordLines {
+    std::string time;
+    std::string holder;
+};
+WorldRecordLines worldRecordLines(double seconds, const std::string& holder);
 
 // The ghost into the bound framebuffer (scene depth in place), and the text.
 void drawGhost(World& world);

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 #include "replay/RecordKeeper.h"
 
 class Ghost;
@@ -32,9 +32,10 @@ struct RecordsInPlay : RecordKeeper {
     std::unique_ptr<Text> recordText;
 
     // With a leaderboard: the line to it, the world record once driven here,
-    // its ghost and its "Welt" text.
+    // its ghost and its "Welt" text with the holder's line.
     std::unique_ptr<LeaderboardLink> link;
     std::optional<WorldRecord> worldRecord;
     std::unique_ptr<Ghost> worldGhost;
     std::unique_ptr<Text> worldText;
+    std::unique_ptr<Text> worldHolderText;
 };

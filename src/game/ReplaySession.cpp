@@ -1,7 +1,7 @@
 #include "game/ReplaySession.h"
 #include <ostream>
 #include "game/CommandLine.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/World.h"
 #include "race/RaceLevel.h"
 #include "replay/ReplayFile.h"

@@ -1,20 +1,17 @@
 #include "game/StartUpGuard.h"
 
 #include <ostream>
-#include <string>
+#include "base/LoadError.h"
 
 int guardedStartUp(const std::function<bool()>& initGame, std::ostream& out, std::ostream& err)
 {
     try {
-        if (initGame()) {
+        if (asLoadError(initGame)) {
             out << "Initialisierung fehlgeschlagen" << std::endl;
             return 1;
         }
-    } catch (const char* message) {
-        err << message << std::endl;
-        return 1;
-    } catch (const std::string& message) {
-        err << message << std::endl;
+    } catch (const LoadError& message) {
+        err << message.what() << std::endl;
         return 1;
     } catch (...) {
         err << "Unbekannter Fehler" << std::endl;

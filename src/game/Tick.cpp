@@ -140,7 +140,7 @@ TickReport tickWorld(World& world, const TickInput& in)
     moveNeedle(world, world.speed);
     showLaps(world, report);
     if (report.rescued)
-        showMessage("Rettung!", rescueMessageSeconds);
+        showMessage(world, "Rettung!", rescueMessageSeconds);
 
     const Vec3& playerPosition = world.lastPlayerPosition;
     if (gOptions.render.daylightCycle)

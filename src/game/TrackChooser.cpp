@@ -1,37 +1,30 @@
 #include "game/TrackChooser.h"
 #include <algorithm>
 #include "base/TimeText.h"
-#include "drawables/Text.h"  // the font's advance; brings GLEW before GLFW
+#include <GL/glew.h>  // before GLFW, which would pull in plain gl.h
 #include <GLFW/glfw3.h>
+#include "game/HudTexts.h"
 
 namespace {
 
-// Every chooser line is drawn at the HUD texts' size: this far apart per character.
-constexpr float advance = Text::glyphAdvance * Text::drawnSize;
-// A line of the font is a little less than this high.
-constexpr float lineStep = 0.18f;
-
 // The table's columns, in characters from its left end: the marker, the
-// name, the own record, the world record.
+// name, the own record, the world record, two characters apart.
 constexpr int nameColumn = 1;
 constexpr int nameWidth = 12;
-constexpr int ownColumn = 14;
-constexpr int worldColumn = 23;
+constexpr int ownColumn = 15;
+constexpr int worldColumn = 25;
 constexpr int timeWidth = 8;
 static_assert(worldColumn + timeWidth == chooserLineLimit, "the table fills a line");
 
-// The table is centred; its left end is where every left-aligned line starts.
-constexpr float tableLeft = -chooserLineLimit * advance / 2.0f;
+// The panel reaches this far beyond the lines' cells, the bar beyond its row.
+constexpr float panelMargin = 0.05f;
+// Half the height of a line's cell at the chooser's size (the "char" mesh is 0.2888 high).
+constexpr float halfLine = 0.1444f * chooserTextSize;
+// Left of the gauges, which stay in the lower right while the chooser is open.
+constexpr float worldPanelRight = 0.45f;
 
-constexpr float titleY = 0.82f;
-constexpr float keysY = 0.64f;
-constexpr float headY = 0.45f;
-constexpr float firstRowY = 0.27f;
-// Below the table, left of the gauges: the chosen track's world record and its holder.
-constexpr float worldTimeY = -0.50f;
-constexpr float holderY = -0.68f;
-// What fits left of the gauges, from the table's left end.
-constexpr int holderWidth = 21;
+constexpr Vec4 panelColour(0.05f, 0.07f, 0.12f, 0.72f);
+constexpr Vec4 chosenRowColour(0.95f, 0.75f, 0.2f, 0.35f);
 
 const char* const title = "Streckenwahl (Tab: zur\xfc" "ck)";
 const char* const keysHint = "Hoch/Runter w\xe4hlen, Enter: los";
@@ -54,14 +47,47 @@ void putAt(std::string& line, int column, const std::string& text)
     line.replace(size_t(column), text.size(), text);
 }
 
-std::string boardLapText(const RankedLap& lap, bool chosen)
+// A line of the table's row index, row lines down from its place.
+ChooserLine lineOf(HudTextIndex index, const std::string& text, int row = 0)
 {
-    return fitted(std::string(chosen ? ">" : " ") + std::to_string(lap.rank) + ". " + formatTime(lap.seconds) + " " +
-                      lap.holder,
-                  holderWidth);
+    const std::string shown = fittedHudText(index, text);
+    const Vec2 place = hudTextPlace(index, shown);
+    return {index, place.x, place.y - float(row) * chooserRowStep, row, shown};
 }
 
-ChooserLine centred(float y, const std::string& text) { return {-float(text.size()) * advance / 2.0f, y, text}; }
+// The first row shown: the chosen one stays in view.
+int firstShownRow(const TrackChooser& chooser)
+{
+    const int count = int(chooser.rows.size());
+    return std::clamp(chooser.chosen - chooserVisibleRows + 1, 0, std::max(0, count - chooserVisibleRows));
+}
+
+const WorldBest* chosenWorldBest(const TrackChooser& chooser)
+{
+    if (chooser.chosen < 0 || chooser.chosen >= int(chooser.rows.size()))
+        return nullptr;
+    const std::optional<WorldBest>& best = chooser.rows[size_t(chooser.chosen)].worldBest;
+    return best ? &*best : nullptr;
+}
+
+const ChooserRow* chosenRow(const TrackChooser& chooser)
+{
+    if (chooser.chosen < 0 || chooser.chosen >= int(chooser.rows.size()))
+        return nullptr;
+    return &chooser.rows[size_t(chooser.chosen)];
+}
+
+// The board laps below the table: as many lines as are shown, the first the head.
+int boardLines(const TrackChooser& chooser)
+{
+    const ChooserRow* row = chosenRow(chooser);
+    return row && !row->boardLaps.empty() ? 1 + std::min(int(row->boardLaps.size()), chooserVisibleLaps) : 0;
+}
+
+std::string boardLapText(const RankedLap& lap, bool chosen)
+{
+    return std::string(chosen ? ">" : " ") + std::to_string(lap.rank) + ". " + formatTime(lap.seconds) + " " + lap.holder;
+}
 
 std::string rowText(const ChooserRow& row, bool chosen)
 {
@@ -100,9 +126,8 @@ ChooserAction chooserKey(TrackChooser& chooser, int key)
         chooser.chosenLap = -1;
         return ChooserAction::None;
     case GLFW_KEY_RIGHT:
-        if (chooser.chosen >= 0 && chooser.chosen < count)
-            chooser.chosenLap =
-                std::min(chooser.chosenLap + 1, int(chooser.rows[size_t(chooser.chosen)].boardLaps.size()) - 1);
+        if (const ChooserRow* row = chosenRow(chooser))
+            chooser.chosenLap = std::min(chooser.chosenLap + 1, int(row->boardLaps.size()) - 1);
         return ChooserAction::None;
     case GLFW_KEY_LEFT:
         chooser.chosenLap = std::max(chooser.chosenLap - 1, -1);
@@ -120,7 +145,7 @@ ChooserAction chooserKey(TrackChooser& chooser, int key)
 
 std::vector<ChooserLine> chooserLines(const TrackChooser& chooser)
 {
-    std::vector<ChooserLine> lines = {centred(titleY, title), centred(keysY, keysHint)};
+    std::vector<ChooserLine> lines = {lineOf(ChooserTitle, title), lineOf(ChooserKeys, keysHint)};
     const bool anyWorldBest = std::any_of(chooser.rows.begin(), chooser.rows.end(),
                                           [](const ChooserRow& row) { return row.worldBest.has_value(); });
     std::string head;
@@ -128,27 +153,49 @@ std::vector<ChooserLine> chooserLines(const TrackChooser& chooser)
     putAt(head, ownColumn, "Rekord");
     if (anyWorldBest)
         putAt(head, worldColumn, "Welt");
-    lines.push_back({tableLeft, headY, head});
+    lines.push_back(lineOf(ChooserHead, head));
 
     const int count = int(chooser.rows.size());
-    const int first = std::clamp(chooser.chosen - chooserVisibleRows + 1, 0, std::max(0, count - chooserVisibleRows));
+    const int first = firstShownRow(chooser);
     for (int i = first; i < std::min(count, first + chooserVisibleRows); ++i)
-        lines.push_back({tableLeft, firstRowY - float(i - first) * lineStep, rowText(chooser.rows[size_t(i)], i == chooser.chosen)});
+        lines.push_back(lineOf(ChooserRows, rowText(chooser.rows[size_t(i)], i == chooser.chosen), i - first));
 
-    if (chooser.chosen < 0 || chooser.chosen >= count)
-        return lines;
-    const ChooserRow& chosen = chooser.rows[size_t(chooser.chosen)];
-    if (!chosen.boardLaps.empty()) {
-        lines.push_back({tableLeft, worldTimeY, boardHead});
-        const int laps = int(chosen.boardLaps.size());
-        const int firstLap = std::clamp(chooser.chosenLap - chooserVisibleLaps + 1, 0, std::max(0, laps - chooserVisibleLaps));
-        for (int k = firstLap; k < std::min(laps, firstLap + chooserVisibleLaps); ++k)
-            lines.push_back({tableLeft, holderY - float(k - firstLap) * lineStep,
-                             boardLapText(chosen.boardLaps[size_t(k)], k == chooser.chosenLap)});
-    } else if (chosen.worldBest) {
-        const WorldBest& best = *chosen.worldBest;
-        lines.push_back({tableLeft, worldTimeY, "Weltrekord: " + formatTime(best.seconds)});
-        lines.push_back({tableLeft, holderY, "von " + fitted(best.holder, holderWidth - 4)});
+    if (boardLines(chooser) > 0) {
+        // In the world record's place: the board's first lap is the world record.
+        const std::vector<RankedLap>& laps = chosenRow(chooser)->boardLaps;
+        lines.push_back(lineOf(ChooserWorldTime, boardHead));
+        const int shown = boardLines(chooser) - 1;
+        const int firstLap = std::clamp(chooser.chosenLap - shown + 1, 0, int(laps.size()) - shown);
+        for (int k = firstLap; k < firstLap + shown; ++k)
+            lines.push_back(lineOf(ChooserWorldHolder, boardLapText(laps[size_t(k)], k == chooser.chosenLap), k - firstLap));
+    } else if (const WorldBest* best = chosenWorldBest(chooser)) {
+        lines.push_back(lineOf(ChooserWorldTime, "Weltrekord: " + formatTime(best->seconds)));
+        lines.push_back(lineOf(ChooserWorldHolder, "von " + best->holder));
     }
     return lines;
+}
+
+ChooserBackdrop chooserBackdrop(const TrackChooser& chooser)
+{
+    const float left = chooserTableLeft - panelMargin;
+    const float right = -chooserTableLeft + panelMargin;
+    const float top = hudTexts[ChooserTitle].y + halfLine + panelMargin;
+    const int shownRows = std::clamp(int(chooser.rows.size()), 1, chooserVisibleRows);
+    const float lastRowY = hudTexts[ChooserRows].y - float(shownRows - 1) * chooserRowStep;
+    const float bottom = lastRowY - halfLine - panelMargin;
+
+    ChooserBackdrop backdrop;
+    backdrop.panel.push_back({{left, bottom}, {right, top}, panelColour});
+    if (chosenWorldBest(chooser) || boardLines(chooser) > 0) {
+        // Joined to the table's part without overlapping it, which would show darker.
+        const int holderLines = std::max(1, boardLines(chooser) - 1);
+        const float worldBottom =
+            hudTexts[ChooserWorldHolder].y - float(holderLines - 1) * chooserRowStep - halfLine - panelMargin;
+        backdrop.panel.push_back({{left, worldBottom}, {worldPanelRight, bottom}, panelColour});
+    }
+    const float chosenY = hudTexts[ChooserRows].y - float(chooser.chosen - firstShownRow(chooser)) * chooserRowStep;
+    backdrop.chosenRow = {{left + panelMargin / 2.0f, chosenY - chooserRowStep / 2.0f},
+                          {right - panelMargin / 2.0f, chosenY + chooserRowStep / 2.0f},
+                          chosenRowColour};
+    return backdrop;
 }

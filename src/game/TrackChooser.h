@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "drawables/HudRects.h"
+#include "game/HudTexts.h"
 #include "replay/RankedLap.h"
 #include "replay/WorldBest.h"
 
@@ -16,7 +18,7 @@ struct ChooserRow {
     std::optional<double> ownSeconds;   // the record file's lap; none without one (or without records)
     std::optional<WorldBest> worldBest; // none unless the leaderboard's map holds the track's fingerprint
     uint64_t fingerprint = 0;           // the track's level, as the leaderboard knows it
-    std::vector<RankedLap> boardLaps;    // the board's top laps, once the leaderboard has sent them
+    std::vector<RankedLap> boardLaps;   // the board's top laps, once the leaderboard has sent them
 };
 
 struct TrackChooser {
@@ -44,20 +46,33 @@ ChooserAction chooserKey(TrackChooser& chooser, int key);
 // One line of the chooser in HUD coordinates (x from -4/3 to 4/3, y from -1
 // to 1, the text's left end and the middle of its line), Latin-1.
 struct ChooserLine {
+    HudTextIndex index = ChooserTitle;  // its row in the HUD text table
     float x = 0.0f;
     float y = 0.0f;
+    int row = 0;  // lines down from the row's place: the track rows
     std::string text;
 };
 
-// The chooser's lines: a title, the keys, the column heads, at most
-// chooserVisibleRows track rows (scrolled so that the chosen one shows,
-// marked with '>'), and below them the chosen track's board laps when the
-// leaderboard has sent some (chooserVisibleLaps at a time, the chosen one
-// marked), else its world record and holder when there is one. They keep to the middle of a 4:3 screen, clear of the gauges
-// in the lower right corner; every other HUD text gives way while it is open.
-inline constexpr int chooserVisibleRows = 4;
-inline constexpr int chooserVisibleLaps = 2;
+// The chooser's lines, each placed by its row of the HUD text table: a title,
+// the keys, the column heads, at most chooserVisibleRows track rows (scrolled
+// so that the chosen one shows, marked with '>'), and below the table the
+// chosen track's board laps when the leaderboard has sent some (in the world
+// record's place, chooserVisibleLaps at a time, the chosen one marked), else
+// its world record and holder when there is one. They keep to the middle
+// of a 4:3 screen, clear of the gauges in the lower right corner; every other
+// HUD text gives way while it is open.
+inline constexpr int chooserVisibleLaps = 3;
 std::vector<ChooserLine> chooserLines(const TrackChooser& chooser);
 
-// The longest line the chooser writes, in characters; what fits across a 4:3 screen.
-inline constexpr int chooserLineLimit = 31;
+// What the lines are drawn on, in the same coordinates: the dark panel (the
+// table's part, and below it, left of the gauges, the world record's), and the
+// bar that marks the chosen row on it.
+struct ChooserBackdrop {
+    std::vector<HudRect> panel;
+    HudRect chosenRow;
+};
+ChooserBackdrop chooserBackdrop(const TrackChooser& chooser);
+
+// The whole window is dimmed behind the panel, so that the chooser stands out
+// from the paused race; this much of the picture stays.
+inline constexpr float chooserDimmedPicture = 0.55f;

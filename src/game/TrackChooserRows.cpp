@@ -1,4 +1,5 @@
 #include "game/TrackChooserRows.h"
+#include "base/LoadError.h"
 #include <cstdint>
 #include <map>
 #include "game/World.h"
@@ -20,9 +21,7 @@ std::optional<uint64_t> fingerprintOf(const std::string& scenePath)
         const uint64_t fingerprint = loadLevelFingerprint(scenePath);
         known[scenePath] = fingerprint;
         return fingerprint;
-    } catch (const std::string&) {
-        return std::nullopt;
-    } catch (const char*) {
+    } catch (const LoadError&) {
         return std::nullopt;
     }
 }

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <memory>
 #include <vector>
+#include "drawables/HudRects.h"
 #include "drawables/Text.h"
+#include "gl/ShaderProgram.h"
 #include "game/HudTexts.h"
 #include "game/LeaderboardInPlay.h"
 #include "game/Pause.h"
@@ -39,10 +41,6 @@ struct ChooserScreen {
 
 ChooserScreen screen;
 
-// The chooser takes the status message's place in the middle, so its lines
-// carry that text's name: the window layout keeps them centred by it.
-const char* const lineName = hudTexts[MessageText].name;
-
 std::vector<Text*> hudTextsOf(World& world)
 {
     std::vector<Text*> texts;
@@ -53,6 +51,8 @@ std::vector<Text*> hudTextsOf(World& world)
     // The world record's text too: it would run across the chooser's rows.
     if (world.records.worldText)
         texts.push_back(world.records.worldText.get());
+    if (world.records.worldHolderText)
+        texts.push_back(world.records.worldHolderText.get());
     return texts;
 }
 
@@ -61,11 +61,9 @@ void makeLines(World& world)
     // Every text says on the console that it is built; nine such lines at each Tab say nothing.
     std::streambuf* console = std::cout.rdbuf(nullptr);
     try {
-        for (size_t i = 0; i < maxLines; ++i) {
-            auto text = std::make_unique<Text>(0.0f, 0.0f, lineName, "");
-            text->finish(world, world.programs[World::HudProgram].get());
-            screen.lines.push_back(std::move(text));
-        }
+        // Every line of the chooser is drawn at the same size in the same corner.
+        for (size_t i = 0; i < maxLines; ++i)
+            screen.lines.push_back(makeHudText(world, ChooserRows));
     } catch (...) {
         std::cout.rdbuf(console);
         throw;
@@ -186,12 +184,20 @@ void keepHudClearForChooser(World& world)
             text->setText(text->position.x, text->position.y, "");
 }
 
-void drawTrackChooser(World&)
+void drawTrackChooser(World& world)
 {
     if (!screen.chooser)
         return;
-    // Over everything drawn, as the other texts are.
+    // Over everything drawn, as the other texts are: the whole picture
+    // dimmed, the panel, the chosen row's bar, the lines.
     glDisable(GL_DEPTH_TEST);
+    const ShaderProgram& hud = *world.programs[World::HudProgram];
+    const float aspect = world.aspect;
+    drawHudRects(hud, {{{-aspect, -1.0f}, {aspect, 1.0f}, Vec4(0.0f, 0.0f, 0.0f, 1.0f - chooserDimmedPicture)}},
+                 Mat4(1.0f), aspect);
+    ChooserBackdrop backdrop = chooserBackdrop(*screen.chooser);
+    backdrop.panel.push_back(backdrop.chosenRow);
+    drawHudRects(hud, backdrop.panel, hudLayout(hudTexts[ChooserRows].anchor, aspect), aspect);
     for (const auto& line : screen.lines)
         line->render();
     glEnable(GL_DEPTH_TEST);

@@ -10,7 +10,7 @@
 #include "game/HudTexts.h"
 #include "input/Input.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Pause.h"
 #include "game/World.h"
 #include "game/Records.h"
@@ -104,10 +104,12 @@ void blendLatestTicks(World& world)
 
 void updateWorld(const Vec3& move, const Vec3& rotation, double dt)
 {
-    if (!gWorld)
-        return;
-    World& world = *gWorld;
+    if (gWorld)
+        updateWorld(*gWorld, move, rotation, dt);
+}
 
+void updateWorld(World& world, const Vec3& move, const Vec3& rotation, double dt)
+{
     if (!world.paused && !runDueTicks(world, dt))
         gRunning = false;
     // Files are written between frames' ticks, never inside one.

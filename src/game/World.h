@@ -30,7 +30,7 @@ class World : public Race, public RenderScene {
 public:
     // Runs the steps of WorldConstruction.h in order. Throws a C string when a
     // required object or light is missing, and lets through whatever the
-    // readers and loaders throw.
+    // readers and loaders throw (asLoadError makes them one LoadError).
     World(std::string scenePath, float aspect);
     ~World();
     World(const World&) = delete;

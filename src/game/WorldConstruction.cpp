@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 #include "BulletVehicle/BulletVehicle.h"
+#include "base/LoadError.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
@@ -189,7 +190,7 @@ void readFactsOfLevel(World& world, const std::string& scenePath)
 {
     LevelFactsRead read = readLevelFacts(levelFactsPathFor(scenePath));
     if (!read.facts)
-        throw read.problem;
+        throw LoadError(read.problem);
     world.facts = std::move(*read.facts);
 }
 

@@ -1,19 +1,21 @@
 #include "race/LoadRaceLevel.h"
 #include <algorithm>
+#include "base/LoadError.h"
 #include "race/RaceLevel.h"
 #include "rescue/TrackLineFile.h"
 #include "scene/SceneFile.h"
 
 namespace {
 
-// The readers throw C strings that do not always name their file.
+// The readers' fixed messages (C strings) do not name their file; the player
+// learns which it was. Those naming their file themselves pass as they are.
 template <typename Read>
 auto naming(const std::string& path, Read read)
 {
     try {
         return read();
     } catch (const char* message) {
-        throw std::string(message) + " (" + path + ")";
+        throw LoadError(std::string(message) + " (" + path + ")");
     }
 }
 
@@ -22,7 +24,7 @@ RaceLevelBuilder readLevel(const std::string& scenePath)
 {
     LevelFactsRead facts = readLevelFacts(levelFactsPathFor(scenePath));
     if (!facts.facts)
-        throw facts.problem;
+        throw LoadError(facts.problem);
 
     const std::vector<SceneObject> objects = naming(scenePath, [&] {
         SceneFile scene(scenePath, true);
@@ -33,7 +35,7 @@ RaceLevelBuilder readLevel(const std::string& scenePath)
         names.push_back(object.name);
     const auto player = std::find(names.rbegin(), names.rend(), "player");
     if (player == names.rend())
-        throw std::string("Player Object nicht gefunden (") + scenePath + ")";
+        throw LoadError("Player Object nicht gefunden (" + scenePath + ")");
 
     RaceLevelBuilder builder(scenePath, *facts.facts);
     std::vector<Vec3> vertices, normals;
@@ -65,10 +67,10 @@ RaceLevelBuilder readLevel(const std::string& scenePath)
 
 std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath)
 {
-    return std::make_shared<const RaceLevel>(readLevel(scenePath).finish());
+    return asLoadError([&] { return std::make_shared<const RaceLevel>(readLevel(scenePath).finish()); });
 }
 
 uint64_t loadLevelFingerprint(const std::string& scenePath)
 {
-    return readLevel(scenePath).fingerprint();
+    return asLoadError([&] { return readLevel(scenePath).fingerprint(); });
 }

@@ -9,7 +9,7 @@ struct RaceLevel;
 // working directory) the way the race needs it: every mesh for the
 // fingerprint, the colliding ones as triangles, the start, the level's facts
 // and the centre line; no window, GL or sound, and nothing on the console.
-// Throws a German message naming the file when the level cannot be read.
+// Throws a LoadError naming the file when the level cannot be read.
 std::shared_ptr<const RaceLevel> loadRaceLevel(const std::string& scenePath);
 
 // The fingerprint of that level alone: every file read as above, but without

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float poseTolerance = 1e-4f;
 
-LapProof refused(const std::string& reason, int64_t tick = -1) { return {false, reason, tick}; }
+LapProof refused(const std::string& reason, int64_t tick = -1) { return {false, reason, tick, {}, {}}; }
 
 bool samePose(const GhostPose& a, const GhostPose& b)
 {
@@ -41,8 +41,13 @@ LapProof proveRecord(const RaceLevel& level, const LapRecord& record, const std:
     // The caller keeps the level; the race only borrows it.
     Race race(std::shared_ptr<const RaceLevel>(&level, [](const RaceLevel*) {}));
     LapCapture capture;
+    std::vector<DrivenSample> lapTicks;  // of the lap running, from its first crossing
     for (size_t t = 0; t < replay.ticks.size(); ++t) {
         const TickReport report = raceTick(race, replay.ticks[t]);
+        const DrivenSample sample{race.gameTime - race.lapStartTime, race.pose.modelPosition, race.speed};
+        if (report.restarted)
+            lapTicks.clear();
+        lapTicks.push_back(sample);
         if (race.tickCount % ticksPerSecond == 0) {
             if (keepGoing && !keepGoing())
                 return refused("abgebrochen", race.tickCount);
@@ -51,8 +56,11 @@ LapProof proveRecord(const RaceLevel& level, const LapRecord& record, const std:
                 return refused("Runde weicht ab bei Tick " + std::to_string(race.tickCount), race.tickCount);
         }
         std::optional<CapturedLap> lap = captureRaceTick(capture, race, report);
-        if (!report.lap || report.lap->number != int32_t(record.lapNumber))
+        if (!report.lap || report.lap->number != int32_t(record.lapNumber)) {
+            if (report.lapStarted || report.lap)  // the crossing begins the next lap's ticks
+                lapTicks.assign(1, sample);
             continue;
+        }
         if (report.lap->seconds != record.lapSeconds)
             return refused("Rundenzeit " + formatTime(report.lap->seconds) + " statt " + formatTime(record.lapSeconds),
                            race.tickCount);
@@ -66,7 +74,9 @@ LapProof proveRecord(const RaceLevel& level, const LapRecord& record, const std:
                 const int64_t tick = race.tickCount - int64_t(lap->poses.size()) + int64_t(k) + 1;
                 return refused("Geisterbahn weicht ab bei Tick " + std::to_string(tick), tick);
             }
-        return {true, "", -1};
+        LapProof proof{true, "", -1, std::move(lapTicks), report.lap->gateSplits};
+        proof.driven.back().lapTime = report.lap->seconds;
+        return proof;
     }
     return refused("Runde " + std::to_string(record.lapNumber) + " wird nicht beendet");
 }

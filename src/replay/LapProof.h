@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include "Math.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"
 #include "replay/LapRecord.h"
@@ -10,11 +12,23 @@
 // The level's fingerprint (rules version included), as records and replays carry it.
 inline uint64_t fingerprintOf(const RaceLevel& level) { return level.fingerprint; }
 
+// Where the snail was and how fast it went after one tick of a driven lap.
+struct DrivenSample {
+    double lapTime = 0.0;  // since the lap began; the last sample's is the lap time
+    Vec3 position{0.0f};   // the model's origin, scene axes
+    float speed = 0.0f;    // km/h, negative backwards
+};
+
 // What driving a record's run again gave.
 struct LapProof {
     bool proved = false;
     std::string reason;  // German, when not proved ("Runde weicht ab bei Tick T", ...)
     int64_t tick = -1;   // where the run or the poses left the record, when they did
+    // Of a proved lap, as driven here (never as the record claims): every
+    // tick from the crossing that began it to the one that ended it, and when
+    // it passed each gate.
+    std::vector<DrivenSample> driven;
+    std::vector<double> gateSplits;
 };
 
 // Drives record.runInputs on a fresh race of level and checks that lap

@@ -1,4 +1,5 @@
 #include "replay/TrackOfRun.h"
+#include "base/LoadError.h"
 #include <optional>
 #include "race/LoadRaceLevel.h"
 #include "replay/RecordReplay.h"
@@ -20,7 +21,7 @@ std::optional<uint64_t> fingerprintOfTrack(const std::string& scenePath)
 {
     try {
         return loadLevelFingerprint(scenePath);
-    } catch (const std::string&) {
+    } catch (const LoadError&) {
         return std::nullopt;  // an unplayable track is reported when it is played
     }
 }

@@ -1,4 +1,5 @@
 #include "replay/TrackRecords.h"
+#include "base/LoadError.h"
 #include <ostream>
 #include "base/TimeText.h"
 #include "race/LoadRaceLevel.h"
@@ -15,8 +16,8 @@ void printTrackRecords(const std::vector<TrackEntry>& tracks, std::ostream& out)
         try {
             // The record file is named by the level's fingerprint.
             fingerprint = loadRaceLevel(track.scenePath)->fingerprint;
-        } catch (const std::string& problem) {
-            out << "nicht spielbar (" << problem << ")" << std::endl;
+        } catch (const LoadError& problem) {
+            out << "nicht spielbar (" << problem.what() << ")" << std::endl;
             continue;
         }
         out << (folder.empty() ? "--:--:--" : recordTimeText(folder + "/" + recordFileName(track.scenePath, fingerprint)))

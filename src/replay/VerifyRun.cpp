@@ -1,4 +1,5 @@
 #include "replay/VerifyRun.h"
+#include "base/LoadError.h"
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -37,8 +38,8 @@ int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err
     std::shared_ptr<const RaceLevel> level;
     try {
         level = loadRaceLevel(request.scenePath);
-    } catch (const std::string& problem) {
-        err << "Fehler: " << problem << std::endl;
+    } catch (const LoadError& problem) {
+        err << "Fehler: " << problem.what() << std::endl;
         return 1;
     }
     if (replay.levelFingerprint != level->fingerprint) {

@@ -41,7 +41,7 @@ GateLine readGate(std::string_view line, size_t lineNumber)
 
 // Each key but "tor" once.
 struct Seen {
-    bool name = false, finish = false, sun = false, heading = false;
+    bool name = false, finish = false, sun = false, heading = false, medals = false;
 };
 
 void once(bool& seen, size_t lineNumber)
@@ -78,6 +78,13 @@ LevelFacts parse(const std::string& bytes)
         } else if (key == "kurs") {
             once(seen.heading, lineNumber);
             readLevelValues(line, lineNumber, 1, 360.0f, &facts.snailHeadingOffsetDegrees);
+        } else if (key == "medaillen") {
+            once(seen.medals, lineNumber);
+            float v[3];
+            readLevelValues(line, lineNumber, 3, 1000.0f, v);
+            if (!(v[0] >= 0.0f && v[1] > v[0] && v[2] > v[1]))
+                throw LevelLineFault{lineNumber, "Medaillen nicht steigend"};
+            facts.medals = {v[0], v[1], v[2]};
         } else {
             throw LevelLineFault{lineNumber, "unbekannte Zeile"};
         }

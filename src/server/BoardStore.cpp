@@ -1,10 +1,12 @@
 #include "server/BoardStore.h"
+#include <cstdio>
+#include <cstdlib>
 #include "server/NameFolding.h"
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
 
 namespace {
-// The schema, version 2. Identities and byte columns are named differently;
+// The schema, version 3. Identities and byte columns are named differently;
 // the rest is the same text.
 std::vector<std::string> schemaStatements(SqlDialect dialect)
 {
@@ -19,11 +21,39 @@ std::vector<std::string> schemaStatements(SqlDialect dialect)
         "CREATE INDEX players_by_folded ON players (folded)",
         "CREATE TABLE laps (id " + identity + ", level TEXT NOT NULL, player_id BIGINT NOT NULL REFERENCES players(id), "
             "lap_number BIGINT NOT NULL, seconds " + real + " NOT NULL, submitted TEXT NOT NULL, "
-            "file_digest TEXT NOT NULL UNIQUE, file " + bytes + " NOT NULL)",
+            "file_digest TEXT NOT NULL UNIQUE, file " + bytes + " NOT NULL, splits TEXT NOT NULL DEFAULT '', trace " + bytes + ")",
         "CREATE INDEX laps_by_player_time ON laps (level, player_id, seconds, id)",
         "CREATE INDEX laps_by_time ON laps (level, seconds, id)",
-        "INSERT INTO schema_version (version) VALUES (2)",
+        "CREATE INDEX laps_by_player ON laps (player_id, level, id)",
+        "INSERT INTO schema_version (version) VALUES (3)",
     };
+}
+
+// Gate splits as a column: each to the last bit, separated by spaces.
+std::string splitsText(const std::vector<double>& splits)
+{
+    std::string text;
+    for (double split : splits) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.17g", split);
+        text += (text.empty() ? "" : " ") + std::string(figure);
+    }
+    return text;
+}
+
+std::vector<double> splitsFrom(const std::string& text)
+{
+    std::vector<double> splits;
+    const char* at = text.c_str();
+    while (*at) {
+        char* end = nullptr;
+        const double split = std::strtod(at, &end);
+        if (end == at)
+            break;
+        splits.push_back(split);
+        at = end;
+    }
+    return splits;
 }
 
 std::string beginWriting(SqlDialect dialect)
@@ -62,7 +92,7 @@ private:
 };
 
 const char* const bestLapsQuery =
-    "SELECT l.id, p.name, l.seconds, l.submitted FROM laps l JOIN players p ON p.id = l.player_id "
+    "SELECT l.id, p.name, l.seconds, l.submitted, l.splits FROM laps l JOIN players p ON p.id = l.player_id "
     "WHERE l.level = $1 AND l.id = (SELECT b.id FROM laps b WHERE b.level = l.level AND b.player_id = l.player_id "
     "ORDER BY b.seconds, b.id LIMIT 1) ORDER BY l.seconds, l.id LIMIT $2";
 }  // namespace
@@ -109,6 +139,8 @@ void BoardStore::openSchema()
         throw StoreError(storeDescription + " hat keine g\xc3\xbcltige Schema-Version: unver\xc3\xa4ndert gelassen");
     if (version == 1)
         upgradeFromVersion1(*connection);
+    if (version <= 2)
+        upgradeFromVersion2(*connection);
     transaction.commit();
 }
 
@@ -122,6 +154,18 @@ void BoardStore::upgradeFromVersion1(SqlConnection& connection)
         connection.query("UPDATE players SET folded = $1 WHERE id = $2", {foldedName(asText(row.at(1))), asInteger(row.at(0))});
     connection.execute("CREATE INDEX players_by_folded ON players (folded)");
     connection.execute("UPDATE schema_version SET version = 2");
+}
+
+void BoardStore::upgradeFromVersion2(SqlConnection& connection)
+{
+    // Laps stored before keep no splits and no trace: their pages show the
+    // time alone, and the server fills them in from their files at start
+    // (Leaderboard::fillMissingTraces).
+    const bool sqlite = connection.dialect() == SqlDialect::Sqlite;
+    connection.execute("ALTER TABLE laps ADD COLUMN splits TEXT NOT NULL DEFAULT ''");
+    connection.execute(std::string("ALTER TABLE laps ADD COLUMN trace ") + (sqlite ? "BLOB" : "BYTEA"));
+    connection.execute("CREATE INDEX laps_by_player ON laps (player_id, level, id)");
+    connection.execute("UPDATE schema_version SET version = 3");
 }
 
 namespace {
@@ -219,9 +263,10 @@ StoredOutcome BoardStore::store(const NewLap& lap)
         return {StoredOutcome::AlreadyStored, asInteger(sameLap[0].at(0)), lap.seconds, lap.level, asText(sameLap[0].at(1))};
 
     const auto inserted = connection->query(
-        "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file) "
-        "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (file_digest) DO NOTHING RETURNING id",
-        {lap.level, asInteger(player[0].at(0)), lap.lapNumber, lap.seconds, lap.date, lap.fileDigest, lap.file});
+        "INSERT INTO laps (level, player_id, lap_number, seconds, submitted, file_digest, file, splits, trace) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (file_digest) DO NOTHING RETURNING id",
+        {lap.level, asInteger(player[0].at(0)), lap.lapNumber, lap.seconds, lap.date, lap.fileDigest, lap.file,
+         splitsText(lap.gateSplits), lap.trace});
     if (inserted.empty()) {
         const auto earlier = connection->query(lapWithFileQuery, {lap.fileDigest});
         if (earlier.empty())
@@ -238,8 +283,55 @@ std::vector<BoardLap> BoardStore::board(const std::string& level, int limit)
     auto connection = pool.borrow();
     std::vector<BoardLap> laps;
     for (const SqlRow& row : connection->query(bestLapsQuery, {level, int64_t(limit)}))
-        laps.push_back({asInteger(row.at(0)), asText(row.at(1)), asReal(row.at(2)), asText(row.at(3))});
+        laps.push_back({asInteger(row.at(0)), asText(row.at(1)), asReal(row.at(2)), asText(row.at(3)), splitsFrom(asText(row.at(4)))});
     return laps;
+}
+
+std::optional<LapDetail> BoardStore::lap(int64_t id)
+{
+    auto connection = pool.borrow();
+    const auto rows = connection->query(
+        "SELECT l.id, l.level, p.name, l.seconds, l.submitted, l.splits, l.trace FROM laps l "
+        "JOIN players p ON p.id = l.player_id WHERE l.id = $1",
+        {id});
+    if (rows.empty())
+        return std::nullopt;
+    const SqlRow& row = rows[0];
+    LapDetail lap{asInteger(row.at(0)), asText(row.at(1)), asText(row.at(2)), asReal(row.at(3)), asText(row.at(4)),
+                  splitsFrom(asText(row.at(5))), {}};
+    if (!std::holds_alternative<std::monostate>(row.at(6)))
+        lap.trace = asBytes(row.at(6));
+    return lap;
+}
+
+std::vector<PlayerLap> BoardStore::lapsOf(const std::string& name, int limit)
+{
+    auto connection = pool.borrow();
+    std::vector<PlayerLap> laps;
+    const auto rows = connection->query(
+        "SELECT * FROM (SELECT l.level, l.id, l.seconds, l.submitted, l.splits FROM laps l JOIN players p ON p.id = l.player_id "
+        "WHERE p.name = $1 ORDER BY l.id DESC LIMIT $2) latest ORDER BY level, id",
+        {name, int64_t(limit)});
+    for (const SqlRow& row : rows)
+        laps.push_back({asText(row.at(0)), {asInteger(row.at(1)), name, asReal(row.at(2)), asText(row.at(3)),
+                                            splitsFrom(asText(row.at(4)))}});
+    return laps;
+}
+
+void BoardStore::setTrace(int64_t id, const std::vector<double>& gateSplits, const std::vector<uint8_t>& trace)
+{
+    auto connection = pool.borrow();
+    connection->query("UPDATE laps SET splits = $1, trace = $2 WHERE id = $3", {splitsText(gateSplits), trace, id});
+}
+
+std::vector<int64_t> BoardStore::lapsWithoutTrace(int64_t afterId, int limit)
+{
+    auto connection = pool.borrow();
+    std::vector<int64_t> ids;
+    for (const SqlRow& row : connection->query("SELECT id FROM laps WHERE trace IS NULL AND id > $1 ORDER BY id LIMIT $2",
+                                               {afterId, int64_t(limit)}))
+        ids.push_back(asInteger(row.at(0)));
+    return ids;
 }
 
 int64_t BoardStore::placeOf(const std::string& level, double seconds)

@@ -8,8 +8,9 @@
 
 // The schema this server writes. A store of a newer version is refused and
 // left as it is; an older one would be upgraded here, step by step.
-// Version 2 added the players' folded names (NameFolding).
-constexpr int64_t boardSchemaVersion = 2;
+// Version 2 added the players' folded names (NameFolding), version 3 each
+// lap's gate splits and its trace as the server drove it (LapTrace).
+constexpr int64_t boardSchemaVersion = 3;
 
 // A lap as the board shows it.
 struct BoardLap {
@@ -17,6 +18,24 @@ struct BoardLap {
     std::string name;
     double seconds = 0.0;
     std::string date;  // ISO 8601, UTC
+    std::vector<double> gateSplits;  // as the server drove them; empty for a lap stored before they were kept
+};
+
+// One stored lap with what its pages show.
+struct LapDetail {
+    int64_t id = 0;
+    std::string level;
+    std::string name;
+    double seconds = 0.0;
+    std::string date;
+    std::vector<double> gateSplits;
+    std::vector<uint8_t> trace;  // LapTrace's encoding; empty for a lap stored before traces were kept
+};
+
+// A lap of one player's history, with its level.
+struct PlayerLap {
+    std::string level;
+    BoardLap lap;
 };
 
 // A verified lap to be stored, with the player it is stored under.
@@ -29,6 +48,8 @@ struct NewLap {
     std::string fileDigest;  // SHA-256 of the file, hex: the same file is stored once
     std::vector<uint8_t> file;
     std::string date;
+    std::vector<double> gateSplits;  // as the server drove them
+    std::vector<uint8_t> trace;      // LapTrace's encoding of the driven lap
 };
 
 // LookAlike: the name is free, but another player's folds the same.
@@ -75,6 +96,14 @@ public:
     // the number of other players with a faster best, as the board ranks.
     int64_t placeOfOwner(const std::string& level, int64_t lapId);
     std::optional<std::vector<uint8_t>> lapFile(int64_t id);
+    std::optional<LapDetail> lap(int64_t id);
+    // Every lap stored under the name, by level and then in the order they
+    // came in (at most limit, the latest kept): its history.
+    std::vector<PlayerLap> lapsOf(const std::string& name, int limit);
+    // For laps stored before traces were kept: the ids of those without one,
+    // and the splits and trace once the server has driven them.
+    std::vector<int64_t> lapsWithoutTrace(int64_t afterId, int limit);
+    void setTrace(int64_t id, const std::vector<double>& gateSplits, const std::vector<uint8_t>& trace);
     // True when the store answers a query.
     bool answers();
     std::string integrityCheck();
@@ -83,6 +112,7 @@ public:
 private:
     void openSchema();
     void upgradeFromVersion1(SqlConnection& connection);
+    void upgradeFromVersion2(SqlConnection& connection);
 
     ConnectionPool pool;
     std::string storeDescription;

@@ -1,6 +1,7 @@
 #include "server/HttpRoutes.h"
 #include <algorithm>
 #include "server/Leaderboard.h"
+#include "server/PageParts.h"
 
 namespace {
 const std::string submissionPath = "/api/v1/runden";
@@ -25,7 +26,15 @@ std::optional<std::string> between(const std::string& path, const std::string& p
     return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
 }
 
-HttpAnswer notFound() { return refusal(404, "Nicht gefunden"); }
+// The API answers JSON, everything else (pages, a URL typed wrong) a page.
+bool isApiPath(const std::string& path) { return path.rfind("/api/", 0) == 0 || path == "/gesund"; }
+
+HttpAnswer notFound(const std::string& path)
+{
+    if (isApiPath(path))
+        return refusal(404, "Nicht gefunden");
+    return errorPage(404, "Nicht gefunden", "Diese Seite gibt es auf der Bestenliste nicht.");
+}
 }  // namespace
 
 HttpLane laneOf(const HttpRequestHead& head)
@@ -39,7 +48,7 @@ HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
     const std::string path = targetPath(head.target);
     if (head.method == "POST") {
         if (path != submissionPath)
-            return notFound();
+            return notFound(path);
         Submission submission;
         const std::string* name = head.field("x-spieler");
         const std::string* key = head.field("x-spieler-schluessel");
@@ -50,7 +59,8 @@ HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
         return board.submit(submission);
     }
     if (head.method != "GET" && head.method != "HEAD") {
-        HttpAnswer answer = refusal(405, "Methode nicht erlaubt");
+        HttpAnswer answer = isApiPath(path) ? refusal(405, "Methode nicht erlaubt")
+                                            : errorPage(405, "Methode nicht erlaubt", "Seiten werden nur gelesen.");
         answer.headers.emplace_back("Allow", "GET, HEAD, POST");
         return answer;
     }
@@ -70,9 +80,15 @@ HttpAnswer answerRequest(Leaderboard& board, const HttpRequest& request)
     }
     if (auto id = between(path, submissionPath + "/", ""); id && isLapId(*id))
         return board.lapFile(*id);
-    if (auto fingerprint = between(path, "/strecke/", ""); fingerprint && isFingerprint(*fingerprint))
-        return board.levelPage(*fingerprint);
-    return notFound();
+    if (auto level = between(path, "/strecke/", ""))
+        return board.levelPage(*level);
+    if (auto id = between(path, "/runde/", ""))
+        return board.lapPage(*id, queryValue(head.target, "gegen"));
+    if (path == "/vergleich")
+        return board.comparisonPage(queryValue(head.target, "a"), queryValue(head.target, "b"));
+    if (auto name = between(path, "/fahrer/", ""))
+        return board.playerPage(*name);
+    return notFound(path);
 }
 
 std::optional<HttpAnswer> keptAnswer(Leaderboard& board, const HttpRequest& request)

@@ -6,6 +6,7 @@
 #include "replay/RecordFile.h"
 #include "replay/ReplayFormat.h"
 #include "base/Latin1.h"
+#include "server/LapTrace.h"
 #include "server/NameFolding.h"
 #include "server/PlayerKey.h"
 #include "base/PlayerName.h"
@@ -75,6 +76,60 @@ Leaderboard::Leaderboard(BoardStore& boardStore, const LapVerifier& lapVerifier,
 {
 }
 
+Leaderboard::~Leaderboard()
+{
+    stopping = true;
+    if (traceFiller.joinable())
+        traceFiller.join();
+}
+
+const ServedLevel* Leaderboard::levelCalled(const std::string& name) const
+{
+    for (const ServedLevel& level : verifier.levels())
+        if (level.fingerprint == name || level.name == name || level.title == name)
+            return &level;
+    return nullptr;
+}
+
+void Leaderboard::fillMissingTraces()
+{
+    traceFiller = std::thread([this] {
+        // One lap at a time, in the order they came in; a lap of a level
+        // this server no longer drives stays without, and is passed by.
+        int64_t after = 0;
+        while (!stopping) {
+            std::vector<int64_t> ids;
+            try {
+                ids = store.lapsWithoutTrace(after, 20);
+            } catch (const StoreError&) {
+                return;
+            }
+            if (ids.empty())
+                return;
+            for (int64_t id : ids) {
+                if (stopping)
+                    return;
+                after = id;
+                try {
+                    const auto file = store.lapFile(id);
+                    if (!file)
+                        continue;
+                    RecordReadResult read = decodeRecord(file->data(), file->size());
+                    if (read.problem != RecordProblem::Ok || !levelNamed(fingerprintText(read.record.levelFingerprint)))
+                        continue;
+                    const LapProof proof = verifier.prove(read.record);
+                    if (proof.proved)
+                        store.setTrace(id, proof.gateSplits, encodeTrace(traceOf(proof.driven)));
+                } catch (const StoreError&) {
+                    return;
+                }
+            }
+            boards.forget();
+            answers.forget();
+        }
+    });
+}
+
 const ServedLevel* Leaderboard::levelNamed(const std::string& fingerprint) const
 {
     for (const ServedLevel& level : verifier.levels())
@@ -142,6 +197,12 @@ HttpAnswer Leaderboard::judge(const Submission& submission, std::string& level)
     if (int64_t(run.ticks.size()) > limits.longestRunTicks)
         return refusal(422, "Lauf l\xc3\xa4nger als 15 Minuten Spielzeit");
 
+    // The shipped author run (or a lap of it) is nobody's own lap.
+    if (const ServedLevel* served = levelNamed(level); served && served->author)
+        for (double authorLap : served->author->lapTimes)
+            if (read.record.lapSeconds == authorLap)
+                return refusal(409, "Autorenrunde: die mitgelieferte Runde des Autors z\xc3\xa4hlt nicht als eigene");
+
     const std::string digest = sha256Hex(bytes, submission.body.size());
     try {
         std::string lookAlike;
@@ -191,6 +252,8 @@ HttpAnswer Leaderboard::verifyAndStore(const Submission& submission, LapRecord r
     }
 
     lap.date = now();
+    lap.gateSplits = proof.gateSplits;
+    lap.trace = encodeTrace(traceOf(proof.driven));
     const StoredOutcome stored = store.store(lap);
     boards.forget();
     answers.forget();
@@ -237,8 +300,9 @@ HttpAnswer Leaderboard::makeLevelsJson()
     try {
         json levels = json::array();
         for (const ServedLevel& level : verifier.levels()) {
-            json entry = {{"name", level.name}, {"fingerabdruck", level.fingerprint},
-                          {"bestzeit", nullptr}, {"bestzeit_text", nullptr}, {"halter", nullptr}};
+            json entry = {{"name", level.name}, {"titel", level.shownName()}, {"fingerabdruck", level.fingerprint},
+                          {"bestzeit", nullptr}, {"bestzeit_text", nullptr}, {"halter", nullptr},
+                          {"autorenzeit", level.author ? json(level.author->seconds) : json(nullptr)}};
             const auto best = boardOf(level.fingerprint, 1);
             if (!best.empty()) {
                 entry["bestzeit"] = best[0].seconds;
@@ -278,11 +342,16 @@ HttpAnswer Leaderboard::makeBoardJson(const ServedLevel& level, int limit)
             if (laps[i].seconds != previous)  // equal times share a place
                 rank = int64_t(i) + 1;
             previous = laps[i].seconds;
+            const Medal medal = medalFor(laps[i].seconds, level.author ? level.author->seconds : 0.0, level.medals);
             rows.push_back({{"rang", rank}, {"name", laps[i].name}, {"zeit", laps[i].seconds},
-                            {"zeit_text", lapTimeText(laps[i].seconds)}, {"datum", laps[i].date}, {"id", laps[i].id}});
+                            {"zeit_text", lapTimeText(laps[i].seconds)}, {"datum", laps[i].date}, {"id", laps[i].id},
+                            {"medaille", medal == Medal::None ? json(nullptr) : json(medalName(medal))}});
         }
-        return jsonAnswer(200, {{"strecke", {{"name", level.name}, {"fingerabdruck", level.fingerprint}}},
-                                {"bestenliste", rows}});
+        json author = nullptr;
+        if (level.author)
+            author = {{"name", "Autor"}, {"zeit", level.author->seconds}, {"zeit_text", lapTimeText(level.author->seconds)}};
+        return jsonAnswer(200, {{"strecke", {{"name", level.name}, {"titel", level.shownName()}, {"fingerabdruck", level.fingerprint}}},
+                                {"autor", author}, {"bestenliste", rows}});
     } catch (const StoreError&) {
         return retryLater(503, storeSilent, 5);
     }

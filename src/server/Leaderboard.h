@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -48,8 +50,19 @@ public:
     HttpAnswer boardJson(const std::string& fingerprint, const std::string& count);
     HttpAnswer lapFile(const std::string& id);
     HttpAnswer frontPage();
-    HttpAnswer levelPage(const std::string& fingerprint);
+    // By the track's name (Inselrunde), its file (track1) or its fingerprint.
+    HttpAnswer levelPage(const std::string& level);
+    // A lap's map, curves and splits against the record, or against the lap
+    // numbered against (an id as text, checked here).
+    HttpAnswer lapPage(const std::string& id, const std::optional<std::string>& against);
+    HttpAnswer comparisonPage(const std::optional<std::string>& first, const std::optional<std::string>& second);
+    HttpAnswer playerPage(const std::string& name);
     HttpAnswer health();
+
+    // Proves again, on a thread of its own, the laps a store of an older
+    // schema kept without trace, and stores what they drove.
+    void fillMissingTraces();
+    ~Leaderboard();
 
     // A read route's answer as kept from an earlier read, when it is still
     // fresh: a copy, no store, no waiting, so that it may be given from the
@@ -68,9 +81,12 @@ public:
     // One line per submission (time, address, name, level, status, reason,
     // milliseconds), when set.
     std::ostream* log = nullptr;
+    // The address players give the game, for the pages' "Mitmachen".
+    std::string publicUrl = "http://127.0.0.1:8080";
 
 private:
     const ServedLevel* levelNamed(const std::string& fingerprint) const;
+    const ServedLevel* levelCalled(const std::string& name) const;
     HttpAnswer makeLevelsJson();
     HttpAnswer makeBoardJson(const ServedLevel& level, int limit);
     HttpAnswer makeFrontPage();
@@ -79,6 +95,7 @@ private:
     HttpAnswer lapAnswer(int status, const Submission& submission, const StoredOutcome& lap);
     HttpAnswer verifyAndStore(const Submission& submission, LapRecord record, const std::string& digest, int64_t runTicks);
     std::vector<BoardLap> boardOf(const std::string& level, int limit);
+    std::optional<LapDetail> storedLap(const std::string& id);
     // A board's answer as sent (JSON or page), made by make when it is not
     // kept; only successful answers are kept.
     template <typename Make>
@@ -99,6 +116,8 @@ private:
     BoardCache<std::string, HttpAnswer> answers;
     VerificationQueue queue;
     std::mutex logMutex;
+    std::atomic<bool> stopping{false};
+    std::thread traceFiller;
 };
 
 // The current UTC time in ISO 8601 ("2026-12-16T14:05:09Z").

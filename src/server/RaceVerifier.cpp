@@ -4,7 +4,10 @@
 #include <iostream>
 #include <streambuf>
 #include "base/Latin1.h"
+#include "base/FileBytes.h"
 #include "replay/PhysicsCheck.h"
+#include "replay/ReplayFormat.h"
+#include "replay/RunLaps.h"
 
 namespace {
 // The level readers name each mesh they read on standard output; the
@@ -33,9 +36,47 @@ std::vector<std::string> sceneFiles()
     std::sort(files.begin(), files.end());  // the same order on every start
     return files;
 }
+
+constexpr size_t largestAuthorRun = 8 << 20;
+
+// The author run of the level, driven: its best lap, or why there is none.
+std::optional<AuthorLap> authorLapOf(const RaceLevel& level, const std::string& path, std::string& problem)
+{
+    std::string bytes;
+    const FileRead read = readFileBytes(path, largestAuthorRun, bytes);
+    if (read == FileRead::Missing)
+        return std::nullopt;
+    Replay run;
+    int version = 0;
+    if (read != FileRead::Ok || decodeReplay(bytes, run, version) != ReplayReadError::None) {
+        problem = "Autorenrunde " + path + " nicht lesbar";
+        return std::nullopt;
+    }
+    if (run.levelFingerprint != level.fingerprint) {
+        problem = "Autorenrunde " + path + " geh\xc3\xb6rt zu einer anderen Strecke oder anderen Regeln";
+        return std::nullopt;
+    }
+    const std::vector<DrivenLap> laps = lapsOfRun(level, run);
+    const std::optional<DrivenLap> best = bestLapOf(laps);
+    if (!best) {
+        problem = "Autorenrunde " + path + " beendet keine Runde";
+        return std::nullopt;
+    }
+    AuthorLap author{best->seconds, best->gateSplits, traceOf(best->driven), {}};
+    for (const DrivenLap& lap : laps)
+        author.lapTimes.push_back(lap.seconds);
+    return author;
+}
+
+std::shared_ptr<const TrackMap> mapOf(const RaceLevel& level)
+{
+    if (!level.centreLine)
+        return nullptr;
+    return std::make_shared<const TrackMap>(TrackMap{*level.centreLine, level.facts.finish, level.facts.gates});
+}
 }  // namespace
 
-RaceVerifier::RaceVerifier(std::ostream& problems)
+RaceVerifier::RaceVerifier(std::ostream& problems, const std::string& authorFolder)
 {
     for (const std::string& file : sceneFiles()) {
         try {
@@ -50,7 +91,13 @@ RaceVerifier::RaceVerifier(std::ostream& problems)
                 continue;
             }
             const std::string name = std::filesystem::path(file).stem().string();
-            served.push_back({name, fingerprintText(fingerprint), fingerprint, fingerprintText(physicsCheckHash(level))});
+            ServedLevel servedLevel{name, fingerprintText(fingerprint), fingerprint, fingerprintText(physicsCheckHash(level)),
+                                    level->facts.name, mapOf(*level), level->facts.medals, {}};
+            std::string problem;
+            servedLevel.author = authorLapOf(*level, authorFolder + "/" + name + ".krr", problem);
+            if (!problem.empty())
+                problems << "Strecke " << file << ": " << problem << "\n";
+            served.push_back(std::move(servedLevel));
             raceLevels.emplace(fingerprint, std::move(level));
         } catch (const std::string& message) {
             problems << "Strecke " << file << " nicht ladbar: " << latin1ToUtf8(message) << "\n";
@@ -66,8 +113,10 @@ LapProof RaceVerifier::prove(const LapRecord& record) const
 {
     auto found = raceLevels.find(record.levelFingerprint);
     if (found == raceLevels.end())
-        return {false, "Unbekannte Strecke"};
+        return {false, "Unbekannte Strecke", -1, {}, {}};
     LapProof proof = proveRecord(*found->second, record);
+    if (!proof.proved)
+        proof.driven.clear();
     proof.reason = latin1ToUtf8(proof.reason);
     return proof;
 }

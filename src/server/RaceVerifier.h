@@ -8,8 +8,9 @@
 class RaceVerifier : public LapVerifier {
 public:
     // Loads each level it finds; one that fails is named on problems (UTF-8)
-    // and left out.
-    explicit RaceVerifier(std::ostream& problems);
+    // and left out. Each level's author run is authorFolder/<level>.krr
+    // (a replay), driven here; a level without one has no author time.
+    RaceVerifier(std::ostream& problems, const std::string& authorFolder = "Autoren");
     const std::vector<ServedLevel>& levels() const override { return served; }
     LapProof prove(const LapRecord& record) const override;
 

@@ -81,11 +81,14 @@ int main(int argc, char** argv)
                     error.code().message());
     }
 
-    verifier = std::make_unique<RaceVerifier>(std::cerr);
+    verifier = std::make_unique<RaceVerifier>(std::cerr, options.authorFolder);
     if (verifier->levels().empty())
         return fail("Keine Strecke ladbar unter " + std::filesystem::current_path().string() + "/Scene");
-    for (const ServedLevel& level : verifier->levels())
+    for (const ServedLevel& level : verifier->levels()) {
         std::cout << "Strecke " << level.name << " (Fingerabdruck " << level.fingerprint << ")\n";
+        if (level.author)
+            std::cout << "Autorenzeit " << level.shownName() << ": " << lapTimeText(level.author->seconds) << "\n";
+    }
 
     try {
         store = openStore(options, dataFolder);
@@ -96,10 +99,13 @@ int main(int argc, char** argv)
 
     board = std::make_unique<Leaderboard>(*store, *verifier, limits);
     board->log = &std::cout;
-    std::cout << "Pr\xc3\xbc" "fung mit " << limits.verificationThreads << " Arbeitern\n";
     const bool ipv6 = options.address.find(':') != std::string::npos;
-    std::cout << "Bestenliste lauscht auf http://" << (ipv6 ? "[" + options.address + "]" : options.address) << ":"
-              << port << "/" << std::endl;
+    const std::string listening =
+        "http://" + (ipv6 ? "[" + options.address + "]" : options.address) + ":" + std::to_string(port);
+    board->publicUrl = options.publicUrl.empty() ? listening : options.publicUrl;
+    board->fillMissingTraces();
+    std::cout << "Pr\xc3\xbc" "fung mit " << limits.verificationThreads << " Arbeitern\n";
+    std::cout << "Bestenliste lauscht auf " << listening << "/" << std::endl;
     server.run();
     std::cout << "Server beendet." << std::endl;
     return 0;

@@ -1,5 +1,6 @@
 #include "server/ServerOptions.h"
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -57,6 +58,14 @@ ParsedServerOptions parseServerOptions(const std::vector<std::string>& arguments
         {"--warteschlange", number(o.queueCapacity, 1, 100000)},
         {"--verbindungen", number(o.connectionsPerAddress, 1, 100000)},
         {"--prueftakte", number(o.ticksPerMinute, 1000, 999999999)},
+        {"--autoren", text(o.authorFolder)},
+        {"--oeffentlich",
+         [&o](const std::string& v) {
+             o.publicUrl = v;
+             const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+             return web && v.size() <= 200 && v.find_first_of(" \"'<>\\") == std::string::npos &&
+                    std::all_of(v.begin(), v.end(), [](char c) { return c > ' ' && c < 127; });
+         }},
         {"--proxy",
          [&o](const std::string& v) {
              o.trustedProxy = v;
@@ -114,5 +123,8 @@ std::string serverHelp()
            "  --verbindungen N    offene Verbindungen je Adresse, Vorgabe 32\n"
            "  --proxy A           der Proxy davor: seine Verbindungen z\xc3\xa4hlen nicht je Adresse,\n"
            "                      sein X-Forwarded-For nennt den Spieler\n"
+           "  --autoren DIR       Ordner der Autorenrunden (STRECKE.krr), Vorgabe Autoren im Spielordner\n"
+           "  --oeffentlich URL   die Adresse, die Spieler dem Spiel geben (Mitmachen auf den Seiten),\n"
+           "                      Vorgabe die, auf der gelauscht wird\n"
            "  --help, -h          diese Hilfe\n";
 }

@@ -15,6 +15,8 @@ struct ServerOptions {
     int ticksPerMinute = 180000;  // ticks driven a minute per key and per address
     int connectionsPerAddress = 32;
     std::string trustedProxy;     // its X-Forwarded-For names the client; empty: nobody's
+    std::string authorFolder = "Autoren";  // the author runs, <level>.krr; relative to the game folder
+    std::string publicUrl;        // what players give the game (the pages' "Mitmachen"); empty: where it listens
 };
 
 struct ParsedServerOptions {

@@ -62,7 +62,7 @@ void VerificationQueue::work()
         try {
             proof = verifier.prove(job.record);
         } catch (...) {
-            proof = {false, "Pr\xc3\xbc" "fung gescheitert"};
+            proof = {false, "Pr\xc3\xbc" "fung gescheitert", -1, {}, {}};
         }
         {
             std::lock_guard<std::mutex> lock(mutex);

@@ -3,7 +3,7 @@
 #include <string>
 #include "Math.h"
 #include "autopilot/CentreLine.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/World.h"
 
 class World;

@@ -35,7 +35,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
     struct LapRecord {

@@ -5,7 +5,7 @@
 #include "autopilot/ShippedLevelWorld.h"
 #include "game/FakeInput.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "race/RaceLevel.h"
 #include "race/RaceRescue.h"
 

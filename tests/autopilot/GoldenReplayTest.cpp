@@ -44,7 +44,7 @@ protected:
         } else {
             for (int frame = 0; gRunning && frame < 1000000; ++frame) {
                 input.now += dt;
-                updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+                updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
             }
         }
         setTickSource(nullptr);

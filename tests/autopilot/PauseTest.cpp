@@ -32,9 +32,9 @@ struct PauseWay {
     std::function<void(World&)> resume;
 };
 
-const PauseWay pKey{"P", [](World&) { onKey('P', GLFW_PRESS); }, [](World&) { onKey('P', GLFW_PRESS); }};
-const PauseWay pauseKey{"the Pause key", [](World&) { onKey(GLFW_KEY_PAUSE, GLFW_PRESS); },
-                        [](World&) { onKey(GLFW_KEY_PAUSE, GLFW_PRESS); }};
+const PauseWay pKey{"P", [](World& w) { onKey(w, 'P', GLFW_PRESS); }, [](World& w) { onKey(w, 'P', GLFW_PRESS); }};
+const PauseWay pauseKey{"the Pause key", [](World& w) { onKey(w, GLFW_KEY_PAUSE, GLFW_PRESS); },
+                        [](World& w) { onKey(w, GLFW_KEY_PAUSE, GLFW_PRESS); }};
 const PauseWay focusLost{"the window losing its focus", [](World& w) { pauseForWindow(w); },
                          [](World& w) { windowBack(w); }};
 
@@ -59,7 +59,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
     // What a pause must leave as it was.
@@ -161,11 +161,11 @@ TEST_F(PauseTest, TheWindowComingBackEndsOnlyItsOwnPause)
         std::function<void(World&)> steps;
         bool pausedAfter;
     } cases[] = {
-        {"P, focus lost, focus back", [](World& w) { onKey('P', GLFW_PRESS); pauseForWindow(w); windowBack(w); }, true},
-        {"focus lost, P, focus back", [](World& w) { pauseForWindow(w); onKey('P', GLFW_PRESS); windowBack(w); }, false},
+        {"P, focus lost, focus back", [](World& w) { onKey(w, 'P', GLFW_PRESS); pauseForWindow(w); windowBack(w); }, true},
+        {"focus lost, P, focus back", [](World& w) { pauseForWindow(w); onKey(w, 'P', GLFW_PRESS); windowBack(w); }, false},
         {"focus lost, focus back", [](World& w) { pauseForWindow(w); windowBack(w); }, false},
         {"focus lost, P twice, focus back",
-         [](World& w) { pauseForWindow(w); onKey('P', GLFW_PRESS); onKey('P', GLFW_PRESS); windowBack(w); }, true},
+         [](World& w) { pauseForWindow(w); onKey(w, 'P', GLFW_PRESS); onKey(w, 'P', GLFW_PRESS); windowBack(w); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,7 +206,7 @@ TEST_F(PauseTest, ThePictureStandsStillWhilePaused)
     ASSERT_TRUE(world->turboActive) << "the blur should be on when the pause begins";
     ASSERT_GT(differing(driving1, driving2), 1000u) << "the picture does not even move while driving";
 
-    onKey('P', GLFW_PRESS);
+    onKey(*world, 'P', GLFW_PRESS);
     const auto pausedFirst = draw();
     EXPECT_EQ(world->text(MessageText).text, pauseText);
     for (int i = 0; i < 5; ++i) {
@@ -215,7 +215,7 @@ TEST_F(PauseTest, ThePictureStandsStillWhilePaused)
         EXPECT_EQ(differing(pausedNow, pausedFirst), 0u);
     }
 
-    onKey('P', GLFW_PRESS);
+    onKey(*world, 'P', GLFW_PRESS);
     draw();
     EXPECT_GT(differing(draw(), pausedFirst), 1000u) << "the picture stayed after going on";
 }

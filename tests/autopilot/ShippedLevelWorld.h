@@ -1,4 +1,5 @@
 #pragma once
+#include "base/LoadError.h"
 #include <memory>
 #include <string>
 #include "game/Game.h"
@@ -9,8 +10,8 @@
 #include "support/TempDir.h"
 #include "support/BuildPaths.h"
 
-// The shipped level built for real in a hidden GL context, installed as
-// gWorld; fresh() builds a new one for another run from the start.
+// The shipped level built for real in a hidden GL context; fresh() builds a
+// new one for another run from the start.
 class ShippedLevelTest : public GlContextTest {
 protected:
     void setUpWithContext() override
@@ -21,7 +22,6 @@ protected:
 
     void TearDown() override
     {
-        gWorld = nullptr;
         world.reset();
         chdir.reset();
         resetRenderOptions();
@@ -31,19 +31,15 @@ protected:
 
     void fresh()
     {
-        gWorld = nullptr;
         world.reset();
         resetRenderOptions();  // the first tick restarts the race, as at start-up
         gRunning = true;
         CaptureStreams quiet;
         try {
-            world = std::make_unique<World>(scenePath, 4.0f / 3.0f);
-        } catch (const char* message) {
-            FAIL() << message;
-        } catch (const std::string& message) {
-            FAIL() << message;
+            world = asLoadError([&] { return std::make_unique<World>(scenePath, 4.0f / 3.0f); });
+        } catch (const LoadError& message) {
+            FAIL() << message.what();
         }
-        gWorld = world.get();
     }
 
     std::string scenePath = "Scene/track1.scene";  // set before fresh() for another track

@@ -118,7 +118,6 @@ protected:
             setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-        gWorld = nullptr;
         chdir.reset();
         resetRenderOptions();
         gRunning = true;
@@ -127,11 +126,8 @@ protected:
 
     std::unique_ptr<World> switched(std::unique_ptr<World> old, const std::string& scenePath)
     {
-        gWorld = nullptr;
         CaptureStreams quiet;
-        std::unique_ptr<World> made = switchedWorld(std::move(old), scenePath, true);
-        gWorld = made.get();
-        return made;
+        return switchedWorld(std::move(old), scenePath, true);
     }
 
     std::unique_ptr<ScopedChdir> chdir;
@@ -228,13 +224,15 @@ TEST_F(TrackSwitch, ChooserRowsHoldEachTracksRecordAndTheWorldRecordsTheLeaderbo
 }
 
 // Open, the chooser is the only text on screen: the race's texts, the record
-// and the world record ("Welt") are hidden, and closed, they are back.
+// and the world record ("Welt" and its holder) are hidden, and closed, they are back.
 TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
 {
     std::unique_ptr<World> w = switched(nullptr, track1);
     CaptureStreams quiet;
-    w->records.worldText = std::make_unique<Text>(-1.2f, 0.2f, "welt", "Welt: 00:40:00 Bert");
-    w->records.worldText->finish(*w, w->programs[World::HudProgram].get());
+    w->records.worldText = makeHudText(*w, WorldText);
+    w->records.worldHolderText = makeHudText(*w, WorldHolderText);
+    showHudText(*w->records.worldText, WorldText, "Welt: 00:40:00");
+    showHudText(*w->records.worldHolderText, WorldHolderText, "von Bert");
     showHudText(*w, TimeText, "Zeit: 00:12:34");
     allowTrackChooser(true);
     const auto raceTexts = [&] {
@@ -243,6 +241,7 @@ TEST_F(TrackSwitch, TheChooserHidesEveryRaceTextWhileItIsOpen)
             texts.push_back(w->text(k).text);
         texts.push_back(w->records.recordText->text);
         texts.push_back(w->records.worldText->text);
+        texts.push_back(w->records.worldHolderText->text);
         return texts;
     };
     const std::vector<std::string> before = raceTexts();
@@ -267,8 +266,8 @@ TEST_F(TrackSwitch, TheChooserKeepsClearOfTheGauges)
         row.ownSeconds = 5999.99;
         row.worldBest = WorldBest{5999.99, "Zwanzig-Zeichen-Name"};
     }
-    const float advance = Text::glyphAdvance * Text::drawnSize;
-    const float halfHeight = 0.1444f * Text::drawnSize;
+    const float advance = chooserAdvance;
+    const float halfHeight = 0.1444f * chooserTextSize;
     for (int chosen = 0; chosen < int(rows.size()); ++chosen) {
         const std::vector<ChooserLine> lines = chooserLines(TrackChooser{rows, chosen});
         for (int32_t index : {w->scaleIndex, w->hudBackIndex, w->turboGaugeIndex, w->needleIndex}) {
@@ -286,6 +285,48 @@ TEST_F(TrackSwitch, TheChooserKeepsClearOfTheGauges)
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Open over a white picture: the whole picture dimmed, the panel dark and
+// bluish, the chosen row's bar yellow on it. Read back off the letters.
+TEST_F(TrackSwitch, TheChooserDimsThePictureAndDrawsOnAPanelWithTheChosenRowOnABar)
+{
+    std::unique_ptr<World> w = switched(nullptr, track1);
+    CaptureStreams quiet;
+    allowTrackChooser(true);
+    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    drawTrackChooser(*w);
+    const auto pixelAt = [](Vec2 hud) {
+        const int x = int((hud.x / designAspect + 1.0f) / 2.0f * 1024.0f);
+        const int y = int((hud.y + 1.0f) / 2.0f * 768.0f);
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return glm::ivec3(rgba[0], rgba[1], rgba[2]);
+    };
+    const float chosenY = hudTexts[ChooserRows].y;  // the track in play, the first row
+    const glm::ivec3 dimmed = pixelAt({-1.31f, 0.0f});
+    const glm::ivec3 panel = pixelAt({1.15f, chosenY - 2 * chooserRowStep});
+    const glm::ivec3 bar = pixelAt({1.15f, chosenY});
+    const auto rgb = [](glm::ivec3 c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    SCOPED_TRACE("dimmed " + rgb(dimmed) + ", panel " + rgb(panel) + ", bar " + rgb(bar));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(dimmed[c], int(255 * chooserDimmedPicture), 3) << "channel " << c;
+        EXPECT_LT(panel[c], dimmed[c] / 2) << "channel " << c;
+    }
+    EXPECT_GT(panel.b, panel.r);
+    EXPECT_GT(bar.r, panel.r + 40);
+    EXPECT_GT(bar.r, bar.b + 40);
+    ASSERT_TRUE(trackChooserKey(*w, GLFW_KEY_TAB, GLFW_PRESS));
+    forgetTrackChooser();
 }
 
 }  // namespace

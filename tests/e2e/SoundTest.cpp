@@ -190,7 +190,6 @@ protected:
             CaptureStreams quiet;
             world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
         }
-        gWorld = world.get();
         // A best lap no lap beats: the first lap end is a plain one.
         world->bestLapTime = 1.0;
         CaptureStreams audioLines;
@@ -204,7 +203,6 @@ protected:
     void TearDown() override
     {
         stopAudio();
-        gWorld = nullptr;
         world.reset();
         chdir.reset();
         GlContextTest::TearDown();
@@ -214,7 +212,7 @@ protected:
     {
         const double dt = 1.0 / 60.0;
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
         updateAudio(soundSnapshot(*world), dt);
     }
 

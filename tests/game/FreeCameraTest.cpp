@@ -33,8 +33,10 @@ float turnAngle(const Mat4& after, const Mat4& before)
 
 class ShellStep : public ::testing::Test {
 protected:
+    // stepFrame is the main loop's half: it works on the game's world.
     void SetUp() override
     {
+        gWorld = world.get();
         gRunning = true;
         gMouseX = gMouseY = gMouseDeltaX = gMouseDeltaY = 0;
         stepOnce();  // the first update restarts the race and places the camera
@@ -42,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        gWorld = nullptr;
         gRunning = true;
         gMouseX = gMouseY = gMouseDeltaX = gMouseDeltaY = 0;
         resetRenderOptions();

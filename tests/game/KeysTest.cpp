@@ -3,24 +3,21 @@
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/GameOptions.h"
 #include "game/WorldParts.h"
 
 namespace {
 
 // The keys only touch flags and the message, so an empty world will do.
-struct KeyWorld : World {
-    KeyWorld() { gWorld = this; }
-    ~KeyWorld() { gWorld = nullptr; }
-};
+struct KeyWorld : World {};
 
 class OptionKeys : public ::testing::Test {
 protected:
     void SetUp() override { resetRenderOptions(); }
     void TearDown() override { resetRenderOptions(); }
 
-    void press(int key) { onKey(key, GLFW_PRESS); }
+    void press(int key) { onKey(world, key, GLFW_PRESS); }
 
     KeyWorld world;
 };
@@ -97,8 +94,8 @@ TEST_F(OptionKeys, RRequestsARestartEveryTime)
 
 TEST_F(OptionKeys, ReleasesRepeatsAndOtherKeysChangeNothing)
 {
-    onKey(GLFW_KEY_F8, GLFW_RELEASE);
-    onKey(GLFW_KEY_F8, GLFW_REPEAT);
+    onKey(world, GLFW_KEY_F8, GLFW_RELEASE);
+    onKey(world, GLFW_KEY_F8, GLFW_REPEAT);
     press('X');
     press(GLFW_KEY_F1);
     press('c');  // GLFW reports letters in upper case only
@@ -116,14 +113,14 @@ TEST_F(OptionKeys, ALaterMessageReplacesTheFirstAndRestartsItsSecond)
     EXPECT_EQ(world.messageTime, 1.0);
 }
 
-TEST(OptionKeysWithoutWorld, DoNotCrash)
+// Between two tracks there is no world: the key callback leaves everything alone.
+TEST(OptionKeysWithoutWorld, DoNothing)
 {
     resetRenderOptions();
     ASSERT_EQ(gWorld, nullptr);
     onKey('C', GLFW_PRESS);
     onKey(GLFW_KEY_F8, GLFW_PRESS);
-    EXPECT_FALSE(gOptions.render.frustumCulling);
-    showMessage("nichts", 1.0);
+    EXPECT_TRUE(gOptions.render.frustumCulling);
     resetRenderOptions();
 }
 

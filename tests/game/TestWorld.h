@@ -65,7 +65,6 @@ inline std::vector<MeshObject::Triangle> flatRectangle(float minX, float minY, f
 // trackHalfSize around the origin, the snail at start, the HUD pieces, two
 // lights, a camera and the six texts. Hand-made objects take the place of the
 // scene file and need no GL; the rest is built by the game's own steps.
-// Installs itself as gWorld.
 class TestWorld : public World {
 public:
     explicit TestWorld(const Vec3& start = Vec3(0.0f, 0.0f, 0.5f), float trackHalfSize = 100.0f,
@@ -107,10 +106,7 @@ public:
         facts.sunFar = 288.0f;
         facts.snailHeadingOffsetDegrees = 88.0f;
         buildPhysics(*this);
-        gWorld = this;
     }
-
-    ~TestWorld() { gWorld = nullptr; }
 
     Vec3 playerPosition() const { return Vec3(drawable(playerIndex).modelMatrix[3]); }
     const std::string& textOf(int k) const { return text(k).text; }

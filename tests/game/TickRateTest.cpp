@@ -7,7 +7,7 @@
 #include "game/LapTiming.h"
 #include "game/TestWorld.h"
 #include "game/Tick.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Update.h"
 #include "support/CaptureStreams.h"
 
@@ -56,7 +56,7 @@ RunResult driveTimeline(double framesPerSecond)
     const double dt = 1.0 / framesPerSecond;
     for (int frame = 0; gRunning && frame < 100000; ++frame) {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
     }
     setTickSource(nullptr);
     gRunning = true;
@@ -96,7 +96,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
     CaptureStreams quiet;

@@ -87,23 +87,23 @@ TEST(TrackChooserTest, RowsShowTheOwnRecordAndTheWorldRecordOnlyWhereKnown)
         {"no leaderboard: no world column",
          {},
          1,
-         {title, keys, " Strecke      Rekord", " Inselrunde   00:37:28", ">Passstrasse  --:--:--",
-          " Kuestenbogen 00:41:50", " Waldpfad     --:--:--"}},
+         {title, keys, " Strecke       Rekord", " Inselrunde    00:37:28", ">Passstrasse   --:--:--",
+          " Kuestenbogen  00:41:50", " Waldpfad      --:--:--"}},
         {"a world record on the chosen track: its time in the row, its holder below",
          {std::nullopt, WorldBest{36.1, "Anna"}},
          1,
-         {title, keys, " Strecke      Rekord   Welt", " Inselrunde   00:37:28", ">Passstrasse  --:--:-- 00:36:10",
-          " Kuestenbogen 00:41:50", " Waldpfad     --:--:--", "Weltrekord: 00:36:10", "von Anna"}},
+         {title, keys, " Strecke       Rekord    Welt", " Inselrunde    00:37:28", ">Passstrasse   --:--:--  00:36:10",
+          " Kuestenbogen  00:41:50", " Waldpfad      --:--:--", "Weltrekord: 00:36:10", "von Anna"}},
         {"a world record on another track: only its row",
          {WorldBest{35.0, "Bert"}},
          3,
-         {title, keys, " Strecke      Rekord   Welt", " Inselrunde   00:37:28 00:35:00", " Passstrasse  --:--:--",
-          " Kuestenbogen 00:41:50", ">Waldpfad     --:--:--"}},
+         {title, keys, " Strecke       Rekord    Welt", " Inselrunde    00:37:28  00:35:00", " Passstrasse   --:--:--",
+          " Kuestenbogen  00:41:50", ">Waldpfad      --:--:--"}},
         {"a long holder is cut to what fits left of the gauges",
          {WorldBest{36.1, "Alexandra-Mariella"}},
          0,
-         {title, keys, " Strecke      Rekord   Welt", ">Inselrunde   00:37:28 00:36:10", " Passstrasse  --:--:--",
-          " Kuestenbogen 00:41:50", " Waldpfad     --:--:--", "Weltrekord: 00:36:10", "von Alexandra-Mariel."}},
+         {title, keys, " Strecke       Rekord    Welt", ">Inselrunde    00:37:28  00:36:10", " Passstrasse   --:--:--",
+          " Kuestenbogen  00:41:50", " Waldpfad      --:--:--", "Weltrekord: 00:36:10", "von Alexandra-Mariel."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,18 +122,18 @@ TEST(TrackChooserTest, ALongNameIsCutAndManyTracksScrollToTheChosenOne)
     TrackChooser chooser{rows, 4};
     const std::vector<std::string> texts = textsOf(chooserLines(chooser));
     ASSERT_EQ(texts.size(), 3u + chooserVisibleRows);
-    EXPECT_EQ(texts[3], " Passstrasse  --:--:--");
-    EXPECT_EQ(texts[5], " Waldpfad     --:--:--");
-    EXPECT_EQ(texts[6], ">Grosse-Alpe. --:--:--");
+    EXPECT_EQ(texts[3], " Passstrasse   --:--:--");
+    EXPECT_EQ(texts[5], " Waldpfad      --:--:--");
+    EXPECT_EQ(texts[6], ">Grosse-Alpe.  --:--:--");
     chooser.chosen = 0;
-    EXPECT_EQ(textsOf(chooserLines(chooser))[3], ">Inselrunde   00:37:28");
+    EXPECT_EQ(textsOf(chooserLines(chooser))[3], ">Inselrunde    00:37:28");
 }
 
 // Every line fits across a 4:3 screen, and no two lines share a place.
 TEST(TrackChooserTest, LinesStayOnTheScreenAndApart)
 {
-    const float advance = Text::glyphAdvance * Text::drawnSize;
-    const float lineHeight = 0.2888f * Text::drawnSize;  // the "char" mesh's height
+    const float advance = chooserAdvance;
+    const float lineHeight = 0.2888f * chooserTextSize;  // the "char" mesh's height
     std::vector<ChooserRow> rows = fourTracks();
     for (ChooserRow& row : rows) {
         row.name = "Zwanzig-Zeichen-Name";

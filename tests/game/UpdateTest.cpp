@@ -26,7 +26,7 @@ protected:
     void frame(double dt = 1.0 / 60.0, const Vec3& move = Vec3(0.0f), const Vec3& rotation = Vec3(0.0f))
     {
         input.now += dt;
-        updateWorld(move, rotation, dt);
+        updateWorld(*world, move, rotation, dt);
     }
     float speed() const { return world->raycast().getCurrentSpeedKmHour(); }
 
@@ -147,9 +147,9 @@ TEST_F(FrameUpdate, RKeyRestartsAndLeavesTheFreeCamera)
 {
     input.hold(GLFW_KEY_UP);
     run(2.0);
-    onKey('C', GLFW_PRESS);
+    onKey(*world, 'C', GLFW_PRESS);
     ASSERT_TRUE(world->freeCamera);
-    onKey('R', GLFW_PRESS);
+    onKey(*world, 'R', GLFW_PRESS);
     frame();
     EXPECT_FALSE(world->freeCamera);
     EXPECT_FALSE(world->restartPending);
@@ -171,7 +171,7 @@ TEST_F(FrameUpdate, FpsTextShowsTheFramesOfTheLastWindow)
 TEST_F(FrameUpdate, StatusMessageShowsCentredForItsTime)
 {
     frame();
-    showMessage("Alpha Test OFF", 1.0);
+    showMessage(*world, "Alpha Test OFF", 1.0);
     frame(0.4);
     const Text& text = world->text(MessageText);
     EXPECT_EQ(text.text, "Alpha Test OFF");

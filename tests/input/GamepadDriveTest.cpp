@@ -4,7 +4,7 @@
 #include <utility>
 #include "game/FakeInput.h"
 #include "game/TestWorld.h"
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include "game/Update.h"
 #include "input/GamepadDrive.h"
 #include "support/CaptureStreams.h"
@@ -149,7 +149,7 @@ protected:
     void tick()
     {
         input.now += 1.0 / 60.0;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), 1.0 / 60.0);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), 1.0 / 60.0);
     }
     const btWheelInfo& frontWheel() { return world->raycast().getWheelInfo(0); }
 

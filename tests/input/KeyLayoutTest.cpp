@@ -1,7 +1,7 @@
 // Letter and punctuation keys mean what they type on the player's layout;
 // the other keys keep their place.
 #include <gtest/gtest.h>
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include <GLFW/glfw3.h>
 #include "game/Game.h"
 #include "game/Keys.h"
@@ -67,10 +67,7 @@ TEST(KeyLayout, PolledCharactersFindTheirKeyOnEachLayout)
 }
 
 // The option keys through the layout, as the key callback passes them on.
-struct KeyWorld : World {
-    KeyWorld() { gWorld = this; }
-    ~KeyWorld() { gWorld = nullptr; }
-};
+struct KeyWorld : World {};
 
 TEST(KeyLayout, OptionKeysActOnTheKeyThatTypesThem)
 {
@@ -93,7 +90,7 @@ TEST(KeyLayout, OptionKeysActOnTheKeyThatTypesThem)
         gOptions.restartKeyPressed = false;
         KeyWorld world;
         FakeLayout layout(c.names);
-        onKey(typedKey(c.key, 0), GLFW_PRESS);
+        onKey(world, typedKey(c.key, 0), GLFW_PRESS);
         EXPECT_EQ(gOptions.render.snailDeform, c.togglesDeform);
         // R is taken by the next tick, so that a replay records it.
         EXPECT_EQ(gOptions.restartKeyPressed, c.restarts);

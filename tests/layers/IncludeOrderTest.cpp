@@ -193,3 +193,52 @@ TEST(IncludeOrder, NoIncludeUnderSrcPointsUpTheCodeGuidesLayers)
     const std::vector<std::string> found = includesAgainstLayers(root / "src", layers);
     EXPECT_TRUE(found.empty()) << found.size() << " includes go against the layers in doc/code.md:\n" << joined(found);
 }
+
+namespace {
+
+// Header names that stand in more than one folder under root, each with its paths.
+std::vector<std::string> headersOfOneName(const fs::path& root, const std::vector<std::string>& folders)
+{
+    std::map<std::string, std::vector<std::string>> byName;
+    for (const std::string& folder : folders) {
+        if (!fs::exists(root / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+            if (entry.is_regular_file() && entry.path().extension() == ".h")
+                byName[entry.path().filename().string()].push_back(fs::relative(entry.path(), root).string());
+    }
+    std::vector<std::string> found;
+    for (auto& [name, paths] : byName) {
+        if (paths.size() < 2)
+            continue;
+        std::sort(paths.begin(), paths.end());
+        std::string line = name + ":";
+        for (const std::string& path : paths)
+            line += " " + path;
+        found.push_back(line);
+    }
+    return found;
+}
+
+const std::vector<std::string> codeFolders = {"src", "tests", "tools", "bench", "fuzz"};
+
+}  // namespace
+
+// A header's name finds the one file: "TickSource.h" in two folders sends a
+// reader to the wrong one half the time.
+TEST(HeaderNames, TwoFoldersWithOneHeaderNameAreNamed)
+{
+    TempDir dir;
+    dir.write("src/race/TickSource.h", "");
+    dir.write("src/game/TickSource.h", "");
+    dir.write("src/game/Tick.h", "");
+    dir.write("tools/gen/Tick.cpp", "");  // only headers are looked up by name
+    EXPECT_EQ(headersOfOneName(dir.path, codeFolders),
+              std::vector<std::string>{"TickSource.h: src/game/TickSource.h src/race/TickSource.h"});
+}
+
+TEST(HeaderNames, EveryHeaderOfTheCodeHasANameOfItsOwn)
+{
+    const std::vector<std::string> found = headersOfOneName(sourceFolder(), codeFolders);
+    EXPECT_TRUE(found.empty()) << "headers of one name in several folders:\n" << joined(found);
+}

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include "leaderboard/FakeBoard.h"
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 #include "leaderboard/SilentServer.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"

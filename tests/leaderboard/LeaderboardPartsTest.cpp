@@ -4,10 +4,10 @@
 #include <fstream>
 #include "base/Latin1.h"
 #include "game/Records.h"
-#include "leaderboard/BoardAnswers.h"
-#include "leaderboard/LeaderboardStart.h"
-#include "leaderboard/Outbox.h"
-#include "leaderboard/PlayerIdentity.h"
+#include "boardclient/BoardAnswers.h"
+#include "boardclient/LeaderboardStart.h"
+#include "boardclient/Outbox.h"
+#include "boardclient/PlayerIdentity.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -40,9 +40,22 @@ TEST(LeaderboardNames, UnicodeNamesBecomeWhatTheFontDraws)
 
 TEST(LeaderboardNames, TheWorldTextCutsALongNameToFitTheRow)
 {
-    EXPECT_EQ(worldRecordText(37.28, "Anna"), "Welt: 00:37:28 Anna");
-    EXPECT_EQ(worldRecordText(37.28, "Fuenfzehn Zeich"), "Welt: 00:37:28 Fuenfzehn Zeich");
-    EXPECT_EQ(worldRecordText(37.28, "Zwanzig Zeichen lang"), "Welt: 00:37:28 Zwanzig Zeiche.");
+    const struct {
+        double seconds;
+        const char* holder;
+        const char* time;
+        const char* holderLine;
+    } cases[] = {
+        {37.28, "Anna", "Welt: 00:37:28", "von Anna"},
+        {37.28, "Fuenfzehn Zeich", "Welt: 00:37:28", "von Fuenfzehn Zeich"},
+        {37.28, "Zwanzig Zeichen lang", "Welt: 00:37:28", "von Zwanzig Zeiche."},
+        {6000.0, "Anna", "Welt: 100:00:00", "von Anna"},
+    };
+    for (const auto& c : cases) {
+        const WorldRecordLines lines = worldRecordLines(c.seconds, c.holder);
+        EXPECT_EQ(lines.time, c.time) << c.holder;
+        EXPECT_EQ(lines.holder, c.holderLine) << c.holder;
+    }
 }
 
 class PlayerFile : public ::testing::Test {

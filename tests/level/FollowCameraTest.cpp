@@ -31,7 +31,7 @@ protected:
     void frame(double dt = 1.0 / 60.0)
     {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
     // Where the eye is and where it looks, in scene coordinates, against the

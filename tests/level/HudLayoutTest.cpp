@@ -7,6 +7,7 @@
 #include <array>
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
+#include "game/TrackChooser.h"
 #include "gl/TgaImage.h"
 #include "level/LoadedLevel.h"
 #include "window/ScreenLayout.h"
@@ -90,22 +91,46 @@ public:
                         ink[code].add(quad.low + (quad.high - quad.low) * corner / Vec2(float(w), float(h)));
                 }
         }
+        // Printable ASCII and the umlauts and sharp s of the German texts.
+        for (int code = 32; code < 127; ++code)
+            anyGlyph.add(ink[code]);
+        for (unsigned char code : std::string("\xc4\xd6\xdc\xe4\xf6\xfc\xdf"))
+            anyGlyph.add(ink[code]);
     }
 
     // The ink of a line of text at the HUD's 4:3 coordinates, as the game places it.
-    Box textAt(HudTextIndex index, const std::string& text) const
+    Box textAt(HudTextIndex index, const std::string& text, float y) const
     {
-        const Vec2 place = hudTextPlace(index, text);
+        const float size = hudTexts[index].size;
+        const Vec2 place(hudTextPlace(index, text).x, y);
         Box line;
         for (size_t k = 0; k < text.size(); ++k) {
-            const Vec2 at = place + Vec2(float(k) * Text::glyphAdvance * Text::drawnSize, 0.0f);
-            line.add(ink[static_cast<unsigned char>(text[k])].moved(at, Text::drawnSize));
+            const Vec2 at = place + Vec2(float(k) * Text::glyphAdvance * size, 0.0f);
+            line.add(ink[static_cast<unsigned char>(text[k])].moved(at, size));
         }
+        return line;
+    }
+    Box textAt(HudTextIndex index, const std::string& text) const
+    {
+        return textAt(index, text, hudTextPlace(index, text).y);
+    }
+
+    // The most a line of n characters of the table's row can cover: every
+    // character the font can draw may stand in every place.
+    Box widestAt(HudTextIndex index, int n, float y) const
+    {
+        const std::string probe(size_t(n), 'x');
+        const float size = hudTexts[index].size;
+        const Vec2 place(hudTextPlace(index, probe).x, y);
+        Box line;
+        for (int k = 0; k < n; ++k)
+            line.add(anyGlyph.moved(place + Vec2(float(k) * Text::glyphAdvance * size, 0.0f), size));
         return line;
     }
 
 private:
     std::array<Box, 256> ink;
+    Box anyGlyph;  // the union of the ink of every character the HUD writes
 };
 
 struct Piece {
@@ -142,63 +167,212 @@ std::vector<Piece> gauges()
     return pieces;
 }
 
-TEST(HudLayout, TextsAndGaugesStayOnScreenAndApartOnEveryWindowShape)
+// What each row of the table shows at its longest. A row of fixed wording
+// (a time, a count) is measured by that text's own ink; a row that shows
+// names (a track's, a player's) or one of many messages, by as many
+// characters as it shows, any of them in every place.
+const struct {
+    HudTextIndex index;
+    const char* longest;  // null: any characters
+} rowContents[] = {
+    {TimeText, "Zeit: 100:00:00"},
+    {LapText, "Runde:1000"},
+    {BestLapText, "Bestzeit: 100:00:00"},
+    {FpsText, "FPS: 99999"},
+    {MessageText, nullptr},
+    {ObjectCountText, "Obj. Count: 9999"},
+    {RecordText, "Rekord: 100:00:00"},
+    {WorldText, "Welt: 100:00:00"},
+    {WorldHolderText, nullptr},
+    {ChooserTitle, "Streckenwahl (Tab: zur\xfc" "ck)"},
+    {ChooserKeys, "Hoch/Runter w\xe4hlen, Enter: los"},
+    {ChooserHead, " Strecke       Rekord    Welt"},
+    {ChooserRows, nullptr},
+    {ChooserWorldTime, "Weltrekord: 100:00:00"},
+    {ChooserWorldHolder, nullptr},
+};
+
+// Each row of the table at its widest, the chooser's track rows once per row shown.
+std::vector<Piece> widestTexts(const FontInk& font, HudScreen screen)
+{
+    std::vector<Piece> texts;
+    for (const auto& content : rowContents) {
+        const HudTextEntry& entry = hudTexts[content.index];
+        if (entry.screen != screen)
+            continue;
+        if (content.longest) {
+            // The row shows this text whole; what it is measured by is its widest.
+            EXPECT_EQ(fittedHudText(entry.index, content.longest), content.longest) << entry.name;
+        }
+        const int lines = entry.index == ChooserRows ? chooserVisibleRows : 1;
+        for (int row = 0; row < lines; ++row) {
+            // The object count stands at the FPS text's place only while it is empty.
+            const float y = entry.index == ObjectCountText ? objectCountY : entry.y - float(row) * chooserRowStep;
+            const Box box = content.longest ? font.textAt(entry.index, content.longest, y)
+                                            : font.widestAt(entry.index, entry.longest, y);
+            texts.push_back({std::string(entry.name) + (row ? " " + std::to_string(row) : ""), box, entry.anchor});
+        }
+    }
+    EXPECT_EQ(std::size(rowContents), std::size(hudTexts)) << "a row of the table without its contents";
+    return texts;
+}
+
+const struct {
+    const char* shape;
+    float aspect;
+} windows[] = {{"4:3", 4.0f / 3.0f}, {"16:9", 16.0f / 9.0f}, {"21:9", 21.0f / 9.0f}, {"1:1", 1.0f},
+               {"tall 9:16", 9.0f / 16.0f}};
+
+std::vector<Piece> laidOut(const std::vector<Piece>& pieces, float aspect)
+{
+    std::vector<Piece> shown;
+    for (const Piece& piece : pieces)
+        shown.push_back({piece.what, piece.box.laidOut(hudLayout(piece.anchor, aspect)), piece.anchor});
+    return shown;
+}
+
+void expectApart(const std::vector<Piece>& texts, const std::vector<Piece>& others, bool sameList)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = sameList ? i + 1 : 0; j < others.size(); ++j)
+            EXPECT_FALSE(texts[i].box.overlaps(others[j].box))
+                << "\"" << texts[i].what << "\" " << texts[i].box << " covers \"" << others[j].what << "\" "
+                << others[j].box;
+}
+
+// The middle of the screen, where the road runs ahead of the snail and the
+// snail stands on it: across the whole width, from below the snail to above
+// its antennae. Only the status message has its place there.
+constexpr float roadBandLow = -0.45f;
+constexpr float roadBandHigh = 0.3f;
+
+TEST(HudLayout, RaceTextsStayOnScreenApartAndOffTheRoadOnEveryWindowShape)
 {
     const FontInk font;
-    // Each text with the longest content it shows in a race (two-digit laps,
-    // four-digit frame rates); the status message with each of its longest.
+    const std::vector<Piece> texts = widestTexts(font, HudScreen::Race);
+    const std::vector<Piece> gaugePieces = gauges();
+    ASSERT_EQ(gaugePieces.size(), 4u);
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.shape);
+        const std::vector<Piece> shownTexts = laidOut(texts, window.aspect);
+        const std::vector<Piece> shownGauges = laidOut(gaugePieces, window.aspect);
+        for (const Piece& piece : shownTexts)
+            EXPECT_TRUE(piece.box.inside(window.aspect)) << piece.what << " leaves the screen: " << piece.box;
+        for (const Piece& piece : shownGauges)
+            EXPECT_TRUE(piece.box.inside(window.aspect)) << piece.what << " leaves the screen: " << piece.box;
+        // Texts against each other and against the gauges; the gauges are one instrument and lie on each other.
+        expectApart(shownTexts, shownTexts, true);
+        expectApart(shownTexts, shownGauges, false);
+        const Box band{{-window.aspect, roadBandLow}, {window.aspect, roadBandHigh}};
+        for (const Piece& piece : shownTexts) {
+            if (piece.what == hudTexts[MessageText].name)
+                continue;
+            EXPECT_FALSE(piece.box.overlaps(band)) << piece.what << " " << piece.box << " lies across the road";
+        }
+    }
+}
+
+// What the rows' widest extents are taken from: the texts the game writes
+// fit their rows, so nothing is cut that a player should read whole.
+TEST(HudLayout, TheLongestTextsTheGameWritesFitTheirRows)
+{
     const struct {
         HudTextIndex index;
         const char* text;
     } longest[] = {
-        {TimeText, "Zeit: 59:59:99"},
-        {LapText, "Runde: 99"},
-        {BestLapText, "Bestzeit: --:--:--"},
+        {TimeText, "Zeit: 100:00:00"},
+        {LapText, "Runde:1000"},
+        {BestLapText, "Bestzeit: 100:00:00"},
         {FpsText, "FPS: 9999"},
-        {ObjectCountText, "Obj. Count: 999"},
-        {RecordText, "Rekord: 59:59:99"},
-        {WorldText, "Welt: 59:59:99 WWWWWWWWWWWWWW."},  // the longest name as the row shows it
+        {ObjectCountText, "Obj. Count: 9999"},
+        {RecordText, "Rekord: 100:00:00"},
+        {WorldText, "Welt: 100:00:00"},
+        {WorldHolderText, "von Fuenfzehn Zeich"},  // a name as long as the row shows it
         {MessageText, "TexQuali: Near. Neighbor"},
         {MessageText, "Gamepad angeschlossen"},
         {MessageText, "Snail Deform Anim OFF"},
-        {MessageText, "+00:01:05"},
+        {MessageText, "Kuestenbogen"},
+        {ChooserTitle, "Streckenwahl (Tab: zur\xfc" "ck)"},
+        {ChooserKeys, "Hoch/Runter w\xe4hlen, Enter: los"},
+        {ChooserWorldTime, "Weltrekord: 100:00:00"},
     };
-    std::vector<Piece> texts;
     for (const auto& t : longest)
-        texts.push_back({t.text, font.textAt(t.index, t.text), hudTexts[t.index].anchor});
-    const size_t textCount = texts.size();
-    std::vector<Piece> pieces = texts;
-    for (Piece& gauge : gauges())
-        pieces.push_back(gauge);
-    ASSERT_EQ(pieces.size(), textCount + 4);
+        EXPECT_EQ(fittedHudText(t.index, t.text), t.text) << hudTexts[t.index].name;
+    // A longer one is cut, and says so.
+    EXPECT_EQ(fittedHudText(WorldHolderText, "von Zwanzig Zeichen lang"), "von Zwanzig Zeiche.");
+    EXPECT_EQ(fittedHudText(MessageText, "Grosse-Alpenstrasse-Rundkurs"), "Grosse-Alpenstrasse-Run.");
+}
 
-    const struct {
-        const char* shape;
-        float aspect;
-    } windows[] = {{"4:3", 4.0f / 3.0f}, {"16:9", 16.0f / 9.0f}, {"21:9", 21.0f / 9.0f}, {"1:1", 1.0f},
-                   {"tall 9:16", 9.0f / 16.0f}};
-    for (const auto& window : windows) {
-        SCOPED_TRACE(window.shape);
-        std::vector<Piece> shown;
-        for (const Piece& piece : pieces)
-            shown.push_back({piece.what, piece.box.laidOut(hudLayout(piece.anchor, window.aspect)), piece.anchor});
-        for (size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_TRUE(shown[i].box.inside(window.aspect)) << shown[i].what << " leaves the screen: " << shown[i].box;
-            // Texts against everything; gauges are one instrument and lie on each other.
-            for (size_t j = i + 1; j < textCount; ++j) {
-                const bool sameSlot = shown[i].anchor == ScreenAnchor::Centre && shown[j].anchor == ScreenAnchor::Centre;
-                if (!sameSlot) {
-                    EXPECT_FALSE(shown[i].box.overlaps(shown[j].box))
-                        << "\"" << shown[i].what << "\" " << shown[i].box << " covers \"" << shown[j].what << "\" "
-                        << shown[j].box;
-                }
-            }
-            for (size_t j = textCount; i < textCount && j < shown.size(); ++j) {
-                EXPECT_FALSE(shown[i].box.overlaps(shown[j].box))
-                    << "\"" << shown[i].what << "\" " << shown[i].box << " covers " << shown[j].what << " "
-                    << shown[j].box;
-            }
+// A chooser with a world record on every track and the longest names and
+// times: its lines, what they are drawn on, and the gauges that stay beside it.
+TrackChooser fullChooser(int chosen)
+{
+    std::vector<ChooserRow> rows;
+    for (const char* name : {"Zwanzig-Zeichen-Name", "Kuestenbogen", "Waldpfad", "Inselrunde", "Passstrasse"})
+        rows.push_back({name, "", 5999.99, WorldBest{5999.99, "Zwanzig-Zeichen-Name"}});
+    return TrackChooser{rows, chosen};
+}
+
+TEST(HudLayout, TheChooserDrawsOnItsPanelWithTheChosenRowMarkedItsColumnsApart)
+{
+    const FontInk font;
+    const std::vector<Piece> widest = widestTexts(font, HudScreen::Chooser);
+    const std::vector<Piece> gaugePieces = gauges();
+    for (int chosen = 0; chosen < 5; ++chosen) {
+        SCOPED_TRACE("chosen row " + std::to_string(chosen));
+        const TrackChooser chooser = fullChooser(chosen);
+        const ChooserBackdrop backdrop = chooserBackdrop(chooser);
+        std::vector<Piece> lines, panel;
+        for (const ChooserLine& line : chooserLines(chooser))
+            lines.push_back({line.text, font.textAt(line.index, line.text, line.y), hudTexts[line.index].anchor});
+        for (const HudRect& rect : backdrop.panel)
+            panel.push_back({"panel", {rect.low, rect.high}, hudTexts[ChooserRows].anchor});
+        ASSERT_EQ(lines.size(), 3u + chooserVisibleRows + 2);
+        for (const Piece& line : lines) {
+            // On the panel: inside one of its parts.
+            EXPECT_TRUE(std::any_of(panel.begin(), panel.end(), [&](const Piece& part) {
+                return part.box.low.x <= line.box.low.x && line.box.high.x <= part.box.high.x &&
+                       part.box.low.y <= line.box.low.y && line.box.high.y <= part.box.high.y;
+            })) << "\"" << line.what << "\" " << line.box << " off the panel";
         }
+        // The panel's parts lie beside each other, not on each other (that would show darker).
+        expectApart(panel, panel, true);
+        // The bar lies on the chosen row and on no other line.
+        const Box bar{backdrop.chosenRow.low, backdrop.chosenRow.high};
+        for (const Piece& line : lines) {
+            const bool isChosen = line.what[0] == '>';
+            const bool covered = bar.low.y <= line.box.low.y && line.box.high.y <= bar.high.y &&
+                                 bar.low.x <= line.box.low.x && line.box.high.x <= bar.high.x;
+            if (isChosen)
+                EXPECT_TRUE(covered) << "the bar " << bar << " misses \"" << line.what << "\" " << line.box;
+            else
+                EXPECT_FALSE(bar.overlaps(line.box)) << "the bar " << bar << " lies on \"" << line.what << "\"";
+        }
+        EXPECT_GT(backdrop.chosenRow.colour.a, 0.0f);
+        for (const auto& window : windows) {
+            SCOPED_TRACE(window.shape);
+            const std::vector<Piece> shownLines = laidOut(widest, window.aspect);
+            const std::vector<Piece> shownPanel = laidOut(panel, window.aspect);
+            const std::vector<Piece> shownGauges = laidOut(gaugePieces, window.aspect);
+            for (const Piece& piece : shownPanel)
+                EXPECT_TRUE(piece.box.inside(window.aspect)) << piece.what << " leaves the screen: " << piece.box;
+            expectApart(shownLines, shownLines, true);
+            // The gauges stay in sight beside the panel.
+            expectApart(shownPanel, shownGauges, false);
+        }
+    }
+    // Columns: between the name, the own record and the world's, two characters at the least.
+    const std::vector<ChooserLine> lines = chooserLines(fullChooser(1));
+    for (const ChooserLine& line : lines) {
+        if (line.index != ChooserRows && line.index != ChooserHead)
+            continue;
+        SCOPED_TRACE(line.text);
+        const size_t own = line.text.find(line.index == ChooserHead ? "Rekord" : "99:59:99");
+        const size_t world = line.text.find(line.index == ChooserHead ? "Welt" : "99:59:99", own + 1);
+        ASSERT_NE(own, std::string::npos);
+        ASSERT_NE(world, std::string::npos);
+        EXPECT_EQ(line.text.substr(own - 2, 2), "  ");
+        EXPECT_EQ(line.text.substr(world - 2, 2), "  ");
     }
 }
 
@@ -207,7 +381,8 @@ TEST(HudLayout, TextsAndGaugesStayOnScreenAndApartOnEveryWindowShape)
 namespace {
 
 // The texts keep the places they always had; only a line that would run past
-// the right edge gives way, and the message stays centred as before.
+// the right edge gives way, the message stays centred as before, and the
+// chooser's centred lines are centred by their own width.
 TEST(HudLayout, TextsKeepTheirPlaceUnlessTheyWouldRunOffTheRightEdge)
 {
     const float glyph = Text::glyphAdvance * Text::drawnSize;
@@ -226,13 +401,57 @@ TEST(HudLayout, TextsKeepTheirPlaceUnlessTheyWouldRunOffTheRightEdge)
         {MessageText, "", {0.0f, 0.0f}},
         {MessageText, "Geist OFF", {-9 * Text::glyphAdvance * 0.25f, 0.0f}},
         {RecordText, "Rekord: --:--:--", {-1.2f, -0.88f}},
-        {WorldText, "Welt: 00:37:28 Anna", {-1.2f, 0.2f}},
+        {WorldText, "Welt: 00:37:28", {-1.2f, -0.56f}},
+        {WorldHolderText, "von Anna", {-1.2f, -0.71f}},
+        {ChooserTitle, "Zwanzig Zeichen lang", {-10 * chooserAdvance, hudTexts[ChooserTitle].y}},
+        {ChooserRows, ">Inselrunde", {chooserTableLeft, hudTexts[ChooserRows].y}},
     };
     for (const auto& c : cases) {
         const Vec2 place = hudTextPlace(c.index, c.text);
         EXPECT_FLOAT_EQ(place.x, c.expected.x) << c.text;
         EXPECT_FLOAT_EQ(place.y, c.expected.y) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The six texts of the world as the game has always made them: name, first
+// string, place and size, and where each keeps its distance on a wider window.
+// The layout of the newer texts is built around these.
+TEST(HudLayout, TheWorldsSixTextsKeepTheirNamesStringsPlacesAndSize)
+{
+    const struct {
+        HudTextIndex index;
+        const char* name;
+        const char* initial;
+        Vec2 place;
+        ScreenAnchor anchor;
+    } cases[] = {
+        {TimeText, "text1", "Zeit: 00:00:00", {0.1f, 0.9f}, ScreenAnchor::TopRight},
+        {LapText, "text2", "Runde: 0", {0.6f, 0.6f}, ScreenAnchor::TopRight},
+        {BestLapText, "text3", "Bestzeit: --:--:--", {-0.23f, 0.75f}, ScreenAnchor::TopRight},
+        {FpsText, "text4:", "", {-1.2f, 0.9f}, ScreenAnchor::TopLeft},
+        {MessageText, "text5:", "", {0.0f, 0.0f}, ScreenAnchor::Centre},
+        {ObjectCountText, "text6:", "", {-1.2f, 0.9f}, ScreenAnchor::TopLeft},
+    };
+    ASSERT_EQ(std::size(cases), size_t(hudTextCount));
+    for (const auto& c : cases) {
+        const HudTextEntry& entry = hudTexts[c.index];
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(entry.name, c.name);
+        EXPECT_STREQ(entry.initial, c.initial);
+        EXPECT_FLOAT_EQ(entry.x, c.place.x);
+        EXPECT_FLOAT_EQ(entry.y, c.place.y);
+        EXPECT_EQ(entry.anchor, c.anchor);
+    }
+    // Written by the renderer, the object count moves below the FPS text.
+    EXPECT_FLOAT_EQ(objectCountX, -1.2f);
+    EXPECT_FLOAT_EQ(objectCountY, 0.4f);
+    // Every one drawn at 0.6 of the "char" mesh, a glyph 0.14 wide before that.
+    EXPECT_FLOAT_EQ(Text::drawnSize, 0.6f);
+    EXPECT_FLOAT_EQ(Text::glyphAdvance, 0.14f);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(PhysicsWorld, DrivesStraightAndUprightAtLongAndShortFrameTimes)
         const Vec3 start = Vec3(world.drawable(world.playerIndex).modelMatrix[3]);
         for (double t = 0.0; t < 6.0; t += dt) {
             input.now += dt;
-            updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+            updateWorld(world, Vec3(0.0f), Vec3(0.0f), dt);
         }
         const btTransform chassis = world.raycast().getChassisWorldTransform();
         const btVector3 up = chassis.getBasis() * btVector3(0, 1, 0);

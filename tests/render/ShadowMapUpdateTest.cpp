@@ -48,13 +48,11 @@ protected:
         ScopedChdir inLevel(dir.path);
         CaptureStreams quiet;
         world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        gWorld = world.get();
         update();  // the first update restarts the race and settles the snail
     }
 
     void TearDown() override
     {
-        gWorld = nullptr;
         world.reset();
         GlContextTest::TearDown();
     }
@@ -73,7 +71,7 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             keys.now += frameSeconds;
-            updateWorld(Vec3(0.0f), Vec3(0.0f), frameSeconds);
+            updateWorld(*world, Vec3(0.0f), Vec3(0.0f), frameSeconds);
         }
     }
 
@@ -153,13 +151,13 @@ protected:
                                          << d.bounds.x1 << ") x [" << d.bounds.y0 << ", " << d.bounds.y1 << ")";
 }
 
-void drive(World&, FakeInput& keys, int frames, std::initializer_list<int> held)
+void drive(World& world, FakeInput& keys, int frames, std::initializer_list<int> held)
 {
     for (int key : held)
         keys.hold(key);
     for (int i = 0; i < frames; ++i) {
         keys.now += frameSeconds;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), frameSeconds);
+        updateWorld(world, Vec3(0.0f), Vec3(0.0f), frameSeconds);
     }
     for (int key : held)
         keys.release(key);

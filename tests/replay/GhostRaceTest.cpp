@@ -39,7 +39,6 @@ protected:
 
     void TearDown() override
     {
-        gWorld = nullptr;
         world.reset();
         chdir.reset();
         if (oldDataHome)
@@ -54,7 +53,6 @@ protected:
         resetRenderOptions();
         CaptureStreams quiet;
         world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        gWorld = world.get();
         if (withRecords)
             startRecords(*world, "Scene/track1.scene", true);
         frame(1.0 / 60.0);  // the start-up restart puts the snail on its mark
@@ -63,7 +61,7 @@ protected:
     void frame(double dt)
     {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
     std::string recordPath() const
@@ -128,10 +126,10 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
     EXPECT_LT(glm::distance(ghostAt, expected.position), 1e-4f);
     EXPECT_GT(glm::distance(ghostAt, saved.record.poses.front().position), 5.0f) << "the ghost has left the line";
 
-    onKey('G', GLFW_PRESS);
+    onKey(*world, 'G', GLFW_PRESS);
     EXPECT_FALSE(world->records.ghostOn);
     EXPECT_EQ(world->message, "Geist OFF");
-    onKey('G', GLFW_PRESS);
+    onKey(*world, 'G', GLFW_PRESS);
     EXPECT_EQ(world->message, "Geist ON");
 
     // The next start reads the record back: its time on the HUD, the ghost out on the line.
@@ -166,7 +164,8 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
     best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
     best.holder = "J\xfcrgen";
     showWorldRecord(*world, best);
-    EXPECT_EQ(world->records.worldText->text, "Welt: 00:30:00 J\xfcrgen");
+    EXPECT_EQ(world->records.worldText->text, "Welt: 00:30:00");
+    EXPECT_EQ(world->records.worldHolderText->text, "von J\xfcrgen");
 
     TickReport atGate;
     atGate.gate = PassedGate{1, 1, 6.0};
@@ -181,7 +180,7 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
         {"Geist: Welt", true, true, "+00:01:00"},
     };
     for (const auto& press : presses) {
-        onKey('G', GLFW_PRESS);
+        onKey(*world, 'G', GLFW_PRESS);
         EXPECT_EQ(world->message, press.message);
         EXPECT_EQ(world->records.ghostOn, press.ghostOn) << press.message;
         EXPECT_EQ(world->records.ghostOn && world->records.ghostShown == GhostKind::World, press.worldShown) << press.message;
@@ -230,7 +229,6 @@ TEST_F(GhostRace, GhostNeverTouchesThePlayer)
         }
         input.release(GLFW_KEY_UP);
         world.reset();
-        gWorld = nullptr;
     }
     ASSERT_EQ(runs[0].size(), runs[1].size());
     for (size_t i = 0; i < runs[0].size(); ++i)
@@ -247,7 +245,7 @@ TEST_F(GhostRace, GWithoutAnyLapSaysThereIsNoGhost)
     buildWorld(true);
     ASSERT_FALSE(world->records.ghostLap);
     for (int press = 0; press < 2; ++press) {
-        onKey('G', GLFW_PRESS);
+        onKey(*world, 'G', GLFW_PRESS);
         EXPECT_EQ(world->message, "Kein Geist");
         EXPECT_FALSE(world->records.ghostOn);
     }

@@ -33,7 +33,7 @@ protected:
     void frame(double dt = tick)
     {
         input.now += dt;
-        updateWorld(Vec3(0.0f), Vec3(0.0f), dt);
+        updateWorld(*world, Vec3(0.0f), Vec3(0.0f), dt);
     }
 
     btRigidBody& chassis() const { return *world->vehicle->chassisBody; }

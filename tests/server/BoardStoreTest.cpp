@@ -205,6 +205,9 @@ TEST_P(BoardStoreTest, AStoreOfVersionOneGetsFoldedNamesAndKeepsItsPlayers)
             direct = std::make_unique<PostgresConnection>(throwaway.postgresDatabaseUrl(), adminPatience);
         direct->execute("DROP INDEX players_by_folded");
         direct->execute("ALTER TABLE players DROP COLUMN folded");
+        direct->execute("DROP INDEX laps_by_player");
+        direct->execute("ALTER TABLE laps DROP COLUMN splits");
+        direct->execute("ALTER TABLE laps DROP COLUMN trace");
         direct->execute("UPDATE schema_version SET version = 1");
     }
     auto upgraded = throwaway.open();
@@ -220,6 +223,47 @@ TEST_P(BoardStoreTest, AStoreOfVersionOneGetsFoldedNamesAndKeepsItsPlayers)
     EXPECT_EQ(upgraded->store(lapOf("Anna", 79.0, "c")).kind, StoredOutcome::Inserted);
 }
 
+TEST_P(BoardStoreTest, LapsKeepTheirSplitsAndTraceAndAStoreOfVersionTwoGetsThemFilledIn)
+{
+    SKIP_WITHOUT_STORE(GetParam());
+    ThrowawayStore throwaway(GetParam());
+    NewLap kept = lapOf("Anna", 80.0, "a");
+    kept.gateSplits = {12.5, 0.1 + 0.2, 61.0};  // every bit of each
+    kept.trace = {1, 2, 3, 250};
+    int64_t before = 0;
+    {
+        auto store = throwaway.open();
+        before = store->store(lapOf("Bert", 81.0, "b")).id;
+        const int64_t id = store->store(kept).id;
+        const auto lap = store->lap(id);
+        ASSERT_TRUE(lap);
+        EXPECT_EQ(lap->gateSplits, kept.gateSplits);
+        EXPECT_EQ(lap->trace, kept.trace);
+        EXPECT_EQ(store->board("00000000000012ab", 10)[0].gateSplits, kept.gateSplits);
+    }
+    {
+        // Back to version 2, as a server before the traces left it.
+        std::unique_ptr<SqlConnection> direct;
+        if (GetParam() == StoreKind::Sqlite)
+            direct = std::make_unique<SqliteConnection>(throwaway.sqliteFile());
+        else
+            direct = std::make_unique<PostgresConnection>(throwaway.postgresDatabaseUrl(), adminPatience);
+        direct->execute("DROP INDEX laps_by_player");
+        direct->execute("ALTER TABLE laps DROP COLUMN splits");
+        direct->execute("ALTER TABLE laps DROP COLUMN trace");
+        direct->execute("UPDATE schema_version SET version = 2");
+    }
+    auto upgraded = throwaway.open();
+    EXPECT_EQ(upgraded->lapsWithoutTrace(0, 10).size(), 2u);
+    EXPECT_EQ(upgraded->lapsWithoutTrace(before, 10).size(), 1u);
+    ASSERT_EQ(upgraded->board("00000000000012ab", 10).size(), 2u);
+    EXPECT_TRUE(upgraded->lap(before)->trace.empty());
+    upgraded->setTrace(before, {1.0, 2.0}, {9, 9});
+    EXPECT_EQ(upgraded->lap(before)->gateSplits, (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(upgraded->lapsWithoutTrace(0, 10).size(), 1u);
+    EXPECT_EQ(upgraded->lapsOf("Anna", 10).size(), 1u);
+}
+
 TEST_P(BoardStoreTest, NewerOrForeignSchemaIsRefusedAndLeftAlone)
 {
     SKIP_WITHOUT_STORE(GetParam());
@@ -227,7 +271,7 @@ TEST_P(BoardStoreTest, NewerOrForeignSchemaIsRefusedAndLeftAlone)
         const char* statements;
         const char* message;
     } cases[] = {
-        {"UPDATE schema_version SET version = 7", "Schema-Version 7, dieser Server kennt nur 2"},
+        {"UPDATE schema_version SET version = 7", "Schema-Version 7, dieser Server kennt nur 3"},
         {"DROP TABLE laps; DROP TABLE players; DROP TABLE schema_version; CREATE TABLE fremd (x INTEGER)",
          "fremde Tabellen"},
     };

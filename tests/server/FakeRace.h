@@ -43,7 +43,7 @@ inline std::string fakeRecordFile(double seconds = 0.5, int ticks = 120, uint64_
 // that a test fills the queue.
 class FakeRace : public LapVerifier {
 public:
-    FakeRace() : served{{"insel", fingerprintText(fakeLevelFingerprint), fakeLevelFingerprint, ""}} {}
+    FakeRace() : served{{"insel", fingerprintText(fakeLevelFingerprint), fakeLevelFingerprint, "", "", nullptr, {}, {}}} {}
     const std::vector<ServedLevel>& levels() const override { return served; }
     LapProof prove(const LapRecord& record) const override
     {
@@ -55,8 +55,8 @@ public:
         }
         for (size_t k = 0; k < record.poses.size(); ++k)
             if (record.poses[k].position.x != float(k))
-                return {false, "Runde weicht ab bei Tick " + std::to_string(k)};
-        return {true, ""};
+                return {false, "Runde weicht ab bei Tick " + std::to_string(k), -1, {}, {}};
+        return {true, "", -1, {}, {}};
     }
 
     void hold()

@@ -271,12 +271,15 @@ TEST_P(LeaderboardTest, BoardsAsJsonAndPages)
     for (const HttpAnswer& page : {board->frontPage(), board->levelPage(level)}) {
         EXPECT_EQ(page.status, 200);
         EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
-        EXPECT_NE(page.body.find("<td class=\"name\">J\xc3\xbcrgen</td><td class=\"zeit\">01:03:50</td>"), std::string::npos)
+        EXPECT_NE(page.body.find("<td class=\"name\"><a href=\"/fahrer/J%C3%BCrgen\">J\xc3\xbcrgen</a></td><td class=\"zeit\">"
+                                 "<a href=\"/runde/2\">01:03:50</a>"),
+                  std::string::npos)
             << page.body;
-        EXPECT_NE(page.body.find("href=\"/api/v1/runden/"), std::string::npos);
+        EXPECT_NE(page.body.find("href=\"/runde/"), std::string::npos);
         EXPECT_NE(page.body.find("name=\"viewport\""), std::string::npos);
         EXPECT_EQ(page.body.find("<script"), std::string::npos);
     }
+    EXPECT_NE(board->levelPage(level).body.find("href=\"/api/v1/runden/"), std::string::npos);
     EXPECT_EQ(board->levelPage("0000000000000bad").status, 404);
     EXPECT_EQ(board->health().status, 200);
 }

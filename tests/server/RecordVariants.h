@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,18 +23,25 @@
 // of the driven run, the lap of the same number with its poses and splits.
 // Every lap must be proved by driving it, and no two have the same time, so
 // the server takes each for a lap of its own. The level is loaded from gameFolder.
-inline std::vector<std::string> recordVariants(const LapRecord& original, int count, const std::filesystem::path& gameFolder)
+inline std::shared_ptr<const RaceLevel> levelIn(const std::filesystem::path& gameFolder, const std::string& scene)
 {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(gameFolder);
     std::shared_ptr<const RaceLevel> level;
     try {
-        level = loadRaceLevel("Scene/track1.scene");
+        level = loadRaceLevel(scene);
     } catch (...) {
         std::filesystem::current_path(previous);
         throw;
     }
     std::filesystem::current_path(previous);
+    return level;
+}
+
+inline std::vector<std::string> recordVariants(const LapRecord& original, int count, const std::filesystem::path& gameFolder,
+                                               const std::string& scene = "Scene/track1.scene")
+{
+    const std::shared_ptr<const RaceLevel> level = levelIn(gameFolder, scene);
 
     Replay run;
     int version = 0;
@@ -84,4 +92,35 @@ inline std::vector<std::string> recordVariants(const LapRecord& original, int co
     if (int(variants.size()) < count)
         throw std::runtime_error("only " + std::to_string(variants.size()) + " laps of their own from the nudged runs");
     return variants;
+}
+
+// The record the game would write of lap lapNumber of a replay (the whole
+// replay as its run), driven here on the level.
+inline LapRecord recordOfLap(const std::filesystem::path& gameFolder, const std::string& scene, const std::string& replayFile,
+                             int32_t lapNumber)
+{
+    const std::shared_ptr<const RaceLevel> level = levelIn(gameFolder, scene);
+    std::ifstream file(gameFolder / replayFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    Replay run;
+    int version = 0;
+    if (decodeReplay(bytes, run, version) != ReplayReadError::None)
+        throw std::runtime_error(replayFile + " does not read");
+    Race race(level);
+    LapCapture capture;
+    for (const TickInput& in : run.ticks) {
+        const TickReport report = raceTick(race, in);
+        auto captured = captureRaceTick(capture, race, report);
+        if (report.lap && report.lap->number == lapNumber && captured) {
+            LapRecord record;
+            record.levelFingerprint = level->fingerprint;
+            record.lapNumber = uint32_t(lapNumber);
+            record.lapSeconds = report.lap->seconds;
+            record.gateSplits = report.lap->gateSplits;
+            record.poses = captured->poses;
+            record.runInputs.assign(bytes.begin(), bytes.end());
+            return record;
+        }
+    }
+    throw std::runtime_error(replayFile + " drives no lap " + std::to_string(lapNumber));
 }

@@ -136,10 +136,13 @@ public:
 private:
     // Every test client is 127.0.0.1: the limits per address are raised, so
     // that a test's crowd of senders meets the limit it is about and no other.
+    // The golden runs are the shipped tracks' author runs, and most tests send
+    // them as a player's laps: their server reads its author runs from a
+    // folder without any, unless a test names one (--autoren Autoren).
     static std::vector<std::string> commandLine(const std::vector<std::string>& options)
     {
         std::vector<std::string> argv = {serverProgram(), "--port", "0", "--einsendungen", "1000", "--prueftakte", "100000000",
-                                             "--verbindungen", "1000"};
+                                             "--verbindungen", "1000", "--autoren", "tests/data"};
         argv.insert(argv.end(), options.begin(), options.end());
         return argv;
     }

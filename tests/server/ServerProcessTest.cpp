@@ -137,7 +137,9 @@ TEST_P(ServerProcessTest, GoldenRecordAcceptedAndEveryForgeryRefused)
         auto page = client.Get(path);
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, 200);
-        EXPECT_NE(page->body.find(">Schnecke</td><td class=\"zeit\">" + formatTime(golden.lapSeconds)), std::string::npos)
+        EXPECT_NE(page->body.find(">Schnecke</a></td><td class=\"zeit\"><a href=\"/runde/" + std::to_string(lap["id"].get<int64_t>()) +
+                                  "\">" + formatTime(golden.lapSeconds)),
+                  std::string::npos)
             << path;
     }
     EXPECT_EQ(client.Get("/gesund")->status, 200);

@@ -16,7 +16,7 @@ public:
         driven.push_back(record.lapNumber);
         changed.notify_all();
         changed.wait(lock, [this] { return letGo; });
-        return {true, ""};
+        return {true, "", -1, {}, {}};
     }
     void waitForDriving(size_t count)
     {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include "BulletVehicle/BulletVehicle.h"
+#include "base/LoadError.h"
 #include "drawables/GraficObject.h"
 #include "drawables/Text.h"
 #include "game/World.h"
@@ -32,13 +33,10 @@ protected:
         CaptureStreams streams;
         std::unique_ptr<World> world;
         try {
-            world = std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f);
-        } catch (const char* message) {
+            world = asLoadError([] { return std::make_unique<World>("Scene/track1.scene", 4.0f / 3.0f); });
+        } catch (const LoadError& message) {
             if (thrown)
-                *thrown = message;
-        } catch (const std::string& message) {
-            if (thrown)
-                *thrown = message;
+                *thrown = message.what();
         }
         console = streams.stdoutText();
         return world;

@@ -9,12 +9,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "CentreLine.h"
+#include "CentreLineFile.h"
 #include "Collision.h"
 #include "Font.h"
 #include "Format.h"
 #include "Gates.h"
-#include "Hud.h"
+#include "HudGauges.h"
 #include "Island.h"
 #include "Scenery.h"
 #include "Sky.h"
@@ -44,7 +44,7 @@ struct SceneObject {
     V3 position{0.0};
     // The mesh's file, Objects/<file>.obj, when it is not the object's name:
     // the road is "track" on every track, and each has its own.
-    std::string file;
+    std::string file{};
     const std::string& meshFile() const { return file.empty() ? name : file; }
 };
 

@@ -63,6 +63,8 @@ struct TrackDesign {
     // The sun's shadow frustum and the snail model's heading offset.
     double sunFieldOfView = 75.0, sunNear = 70.0, sunFar = 288.0;
     double headingOffset = 88.0;
+    // The medals' reach over the author time, in percent: gold, silver, bronze.
+    double goldPercent = 5.0, silverPercent = 15.0, bronzePercent = 35.0;
 };
 
 // All tracks the generator writes, track 1 first.

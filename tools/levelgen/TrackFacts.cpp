@@ -33,5 +33,8 @@ TextFile trackFactsFile(const TrackDesign& design, const Gate& finish, const std
         file.line("tor " + gateNumbers(gate));
     file.line("sonne " + nums({design.sunFieldOfView, design.sunNear, design.sunFar}));
     file.line("kurs " + num(design.headingOffset));
+    // Read by the game and the server; the fingerprint leaves them out, so
+    // records and author runs stay valid when they change.
+    file.line("medaillen " + nums({design.goldPercent, design.silverPercent, design.bronzePercent}));
     return file;
 }

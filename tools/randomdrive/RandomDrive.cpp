@@ -4,6 +4,7 @@
 // compilers and processors.
 // Usage: kr_random_drive SCENE SEED TICKS OUT.krr
 #include <cstdlib>
+#include "base/LoadError.h"
 #include <iostream>
 #include <string>
 #include "race/LoadRaceLevel.h"
@@ -35,8 +36,8 @@ int main(int argc, char** argv)
             std::cerr << message << std::endl;
             return 1;
         }
-    } catch (const std::string& problem) {
-        std::cerr << "Fehler: " << problem << std::endl;
+    } catch (const LoadError& problem) {
+        std::cerr << "Fehler: " << problem.what() << std::endl;
         return 1;
     }
     return 0;

@@ -1,4 +1,4 @@
-#include "CentreLine.h"
+#include "CentreLineFile.h"
 
 TextFile centreLineFile(const Track& track, const std::string& title)
 {

@@ -1,4 +1,4 @@
-#include "leaderboard/LeaderboardStart.h"
+#include "boardclient/LeaderboardStart.h"
 #include <cstdlib>
 #include "replay/RecordsFolder.h"
 

@@ -1,8 +1,9 @@
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
+#include "base/LoadError.h"
 #include "base/Latin1.h"
 #include "base/SafeWrite.h"
 #include "base/TimeText.h"
-#include "leaderboard/BoardAnswers.h"
+#include "boardclient/BoardAnswers.h"
 #include "race/LoadRaceLevel.h"
 #include "replay/GhostProof.h"
 #include "replay/PhysicsCheck.h"
@@ -232,7 +233,7 @@ void LeaderboardLink::checkPhysics()
     try {
         if (physicsCheckHash(loadRaceLevel(settings.scenePath)) == *theirs)
             return;
-    } catch (const std::string&) {
+    } catch (const LoadError&) {
         return;  // the level is unreadable here: the records say so when they are proved
     }
     physicsDiffers = true;
@@ -246,8 +247,8 @@ std::optional<LapRecord> LeaderboardLink::provedDownload(const std::string& byte
     std::shared_ptr<const RaceLevel> level;
     try {
         level = loadRaceLevel(settings.scenePath);
-    } catch (const std::string& problem) {
-        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem);
+    } catch (const LoadError& problem) {
+        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem.what());
         return std::nullopt;
     }
     GhostProof proof = proveGhost(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *level,

@@ -1,4 +1,4 @@
-#include "leaderboard/Outbox.h"
+#include "boardclient/Outbox.h"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

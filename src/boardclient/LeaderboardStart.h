@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "leaderboard/LeaderboardLink.h"
+#include "boardclient/LeaderboardLink.h"
 
 // What the player asked for on the command line.
 struct LeaderboardChoice {

@@ -1,4 +1,4 @@
-#include "leaderboard/PlayerIdentity.h"
+#include "boardclient/PlayerIdentity.h"
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "leaderboard/HttpClient.h"
+#include "boardclient/HttpClient.h"
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>

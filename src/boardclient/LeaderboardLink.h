@@ -9,9 +9,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "leaderboard/HttpClient.h"
-#include "leaderboard/Outbox.h"
-#include "leaderboard/PlayerIdentity.h"
+#include "boardclient/HttpClient.h"
+#include "boardclient/Outbox.h"
+#include "boardclient/PlayerIdentity.h"
+#include "replay/LapRecord.h"
 #include "replay/RankedLap.h"
 #include "replay/LapRecord.h"
 #include "replay/WorldBest.h"

@@ -1,4 +1,4 @@
-#include "Hud.h"
+#include "HudGauges.h"
 
 #include <algorithm>
 #include <cmath>

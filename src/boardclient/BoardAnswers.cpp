@@ -1,4 +1,4 @@
-#include "leaderboard/BoardAnswers.h"
+#include "boardclient/BoardAnswers.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include "base/Latin1.h"

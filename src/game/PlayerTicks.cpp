@@ -1,4 +1,4 @@
-#include "game/TickSource.h"
+#include "game/PlayerTicks.h"
 #include <GLFW/glfw3.h>
 #include "input/Input.h"
 #include "game/GameOptions.h"
