@@ -12,6 +12,7 @@
 #include "race/LoadRaceLevel.h"
 #include "race/Race.h"
 #include "race/RaceLevel.h"
+#include "replay/GhostProof.h"
 #include "replay/LapProof.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordsFolder.h"
@@ -215,6 +216,52 @@ TEST_F(HeadlessRace, RacesOfOneLevelOnSeveralThreadsAtOnceShareItsMeshAndDriveAs
     EXPECT_EQ(proofs[1].reason, aloneOther.reason);
     EXPECT_EQ(proofs[1].tick, aloneOther.tick);
     EXPECT_TRUE(proofs[2].proved) << proofs[2].reason;
+}
+
+// --geist races a file's lap only once its run has driven it here; every
+// other file is one line naming it and why.
+TEST_F(HeadlessRace, AGhostFileRacesOnlyWhenItsLapHolds)
+{
+    const LapRecord record = goldenRecord();
+    const std::shared_ptr<const RaceLevel> level = loadRaceLevel(scene);
+    auto bytesOf = [](const LapRecord& lap) {
+        const std::vector<uint8_t> bytes = encodeRecord(lap);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    LapRecord movedPose = record;
+    movedPose.poses[100].position.z += 0.5f;  // its checksum made anew: only the drive can tell
+    LapRecord otherLevel = record;
+    otherLevel.levelFingerprint ^= 1;
+    const std::string whole = bytesOf(record);
+    TempDir files;
+    const struct {
+        const char* what;
+        std::string path;
+        const char* message;  // after "Fehler: Die Runde in "PATH" "; empty: raced
+    } cases[] = {
+        {"as driven", files.write("gut.rekord", whole), ""},
+        {"a pose moved up", files.write("verschoben.rekord", bytesOf(movedPose)),
+         "h\xe4lt nicht, was sie verspricht: Geisterbahn weicht ab bei Tick "},
+        {"another level's", files.write("fremd.rekord", bytesOf(otherLevel)), "geh\xf6rt zu Strecke "},
+        {"cut short", files.write("kurz.rekord", whole.substr(0, whole.size() / 2)), "ist unbrauchbar ("},
+        {"a replay", golden, "ist unbrauchbar (keine Rekorddatei)"},
+        {"2 MB of zeros", files.write("gross.rekord", std::string(2 << 20, '\0')), "ist keine Rekorddatei"},
+        {"missing", (files.path / "fehlt.rekord").string(), "l\xe4sst sich nicht lesen: "},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        const std::optional<LapRecord> lap = proveGhostFile(c.path, *level, message);
+        if (std::string(c.message).empty()) {
+            ASSERT_TRUE(lap) << c.what << ": " << message;
+            EXPECT_EQ(lap->lapSeconds, record.lapSeconds);
+            EXPECT_EQ(lap->poses.size(), record.poses.size());
+            continue;
+        }
+        EXPECT_FALSE(lap) << c.what;
+        const std::string start = "Fehler: Die Runde in \"" + c.path + "\" ";
+        EXPECT_EQ(message.rfind(start + c.message, 0), 0u) << c.what << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << c.what << ": one line";
+    }
 }
 
 TEST_F(HeadlessRace, VerifyOfARecordFileRefusesAMovedPoseWithItsTick)
