@@ -189,6 +189,69 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
     }
 }
 
+// A lap the player brought (--geist, the board) comes out at once, goes round
+// with the others under its own label, and the splits follow it while shown.
+TEST_F(GhostRace, AChosenLapComesOutAtOnceAndJoinsTheRoundOfG)
+{
+    buildWorld(true);
+    makeWorldRecordDrawables(*world);
+    world->records.ghostLap = lapWithSplits(40.0, {10.0, 20.0, 30.0, 35.0, 38.0});
+    world->records.ghostOn = true;
+    WorldRecord best;
+    best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
+    best.holder = "Anna";
+    showWorldRecord(*world, best);
+    ChosenGhost chosen{lapWithSplits(35.0, {7.0, 14.0, 21.0, 28.0, 33.0}), "Geist: Datei"};
+    chosen.lap.poses.front().position = Vec3(3.0f, -50.0f, 1.0f);
+    raceChosenGhost(*world, chosen);
+    EXPECT_EQ(world->message, "Geist: Datei");
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostShown == GhostKind::Chosen);
+    placeGhost(*world);
+    EXPECT_EQ(Vec3(world->records.chosenGhost->modelMatrix[3]), chosen.lap.poses.front().position);
+
+    TickReport atGate;
+    atGate.gate = PassedGate{1, 1, 6.0};
+    showLaps(*world, atGate);
+    EXPECT_EQ(world->message, "-00:01:00") << "the split against the chosen lap";
+    const struct {
+        const char* message;  // after G
+        GhostKind shown;      // while on
+        bool on;
+        const char* split;    // at gate 1 after 6 s
+    } presses[] = {
+        {"Geist OFF", GhostKind::Chosen, false, "-00:04:00"},
+        {"Geist: Rekord", GhostKind::Own, true, "-00:04:00"},
+        {"Geist: Welt", GhostKind::World, true, "+00:01:00"},
+        {"Geist: Datei", GhostKind::Chosen, true, "-00:01:00"},
+    };
+    for (const auto& press : presses) {
+        onKey(*world, 'G', GLFW_PRESS);
+        EXPECT_EQ(world->message, press.message);
+        EXPECT_EQ(world->records.ghostOn, press.on) << press.message;
+        if (press.on) {
+            EXPECT_EQ(world->records.ghostShown, press.shown) << press.message;
+        }
+        showLaps(*world, atGate);
+        EXPECT_EQ(world->message, press.split) << press.message;
+    }
+
+    // A fresh world of the level (a switch back to it) brings the chosen lap
+    // out again, even with nothing else to race; G then turns it off and on.
+    const std::map<uint64_t, ChosenGhost> kept = world->chosenGhosts;
+    world.reset();
+    gWorld = nullptr;
+    std::filesystem::remove_all(data.path / "kriechrennen");
+    buildWorld(true);
+    ASSERT_FALSE(world->records.ghostLap);
+    world->chosenGhosts = kept;
+    bringOutChosenGhost(*world);
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostShown == GhostKind::Chosen);
+    for (const char* message : {"Geist OFF", "Geist: Datei", "Geist OFF"}) {
+        onKey(*world, 'G', GLFW_PRESS);
+        EXPECT_EQ(world->message, message);
+    }
+}
+
 TEST_F(GhostRace, AWorldRecordComesOutByItselfOnlyWithoutAnOwnRecord)
 {
     buildWorld(true);
