@@ -29,8 +29,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/autoren"
-./build/kriechrennen-server --port 0 --daten "$work/store" --autoren "$work/autoren" >"$work/server.out" 2>&1 &
+# The golden replay's lap is the author's: this server reads no author runs,
+# so that it takes it as Jürgen's.
+mkdir -p "$work/keine-autorenrunden"
+./build/kriechrennen-server --port 0 --daten "$work/store" --autoren "$work/keine-autorenrunden" >"$work/server.out" 2>&1 &
 server=$!
 for _ in $(seq 600); do grep -q "lauscht auf" "$work/server.out" && break; sleep 0.2; done
 board=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" | head -n 1)
@@ -64,21 +66,36 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 shoot() {
   local name=$1 width=$2 height=$3
   rm -rf "$work/player"
-  XDG_DATA_HOME="$work/player" ./build/kriechrennen --bestenliste "$board" >"$work/$name.out" 2>&1 &
-  game=$!
-  for _ in $(seq 600); do grep -q "Weltrekord:" "$work/$name.out" && break; sleep 0.2; done
+  start_sized "$work/player" "$name" "$width" "$height"
   grep "Weltrekord:" "$work/$name.out"
-  local window
-  window=$(xdotool search --sync --name Kriechrennen | head -n 1)
-  xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
   sleep 3
   xdotool keydown Up
   sleep 3
   xdotool keyup Up
   xdotool key p
   sleep 2
+  take "$name" "$width" "$height" Escape
+}
+
+# start_sized DATA NAME WIDTH HEIGHT: the game on the board with its data in
+# DATA, once the world record has come, in a window of that size.
+start_sized() {
+  local data=$1 name=$2 width=$3 height=$4
+  XDG_DATA_HOME="$data" ./build/kriechrennen --bestenliste "$board" >"$work/$name.out" 2>&1 &
+  game=$!
+  for _ in $(seq 600); do grep -q "Weltrekord:" "$work/$name.out" && break; sleep 0.2; done
+  local window
+  window=$(xdotool search --sync --name Kriechrennen | head -n 1)
+  xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
+}
+
+# take NAME WIDTH HEIGHT KEYS...: the screen into doc/screenshots/NAME.png,
+# then the keys that end the game.
+take() {
+  local name=$1 width=$2 height=$3
+  shift 3
   import -window root -crop "${width}x${height}+0+0" "$work/$name.png"
-  xdotool key Escape
+  xdotool key "$@"
   wait "$game" || true
   game=""
   convert "$work/$name.png" -resize 50% -colors 128 "doc/screenshots/$name.png"
@@ -89,21 +106,11 @@ shoot() {
 # known, opens the chooser once the board's times have come.
 shoot_chooser() {
   local name=$1 width=$2 height=$3
-  XDG_DATA_HOME="$work/sender" ./build/kriechrennen --bestenliste "$board" >"$work/$name.out" 2>&1 &
-  game=$!
-  for _ in $(seq 600); do grep -q "Weltrekord:" "$work/$name.out" && break; sleep 0.2; done
-  local window
-  window=$(xdotool search --sync --name Kriechrennen | head -n 1)
-  xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
+  start_sized "$work/sender" "$name" "$width" "$height"
   sleep 4
   xdotool key Tab
   sleep 2
-  import -window root -crop "${width}x${height}+0+0" "$work/$name.png"
-  xdotool key Tab Escape
-  wait "$game" || true
-  game=""
-  convert "$work/$name.png" -resize 50% -colors 128 "doc/screenshots/$name.png"
-  echo "doc/screenshots/$name.png"
+  take "$name" "$width" "$height" Tab Escape
 }
 
 # shoot_board NAME WIDTH HEIGHT: a fresh player opens the chooser once the
@@ -111,12 +118,7 @@ shoot_chooser() {
 shoot_board() {
   local name=$1 width=$2 height=$3
   rm -rf "$work/player"
-  XDG_DATA_HOME="$work/player" ./build/kriechrennen --bestenliste "$board" >"$work/$name.out" 2>&1 &
-  game=$!
-  for _ in $(seq 600); do grep -q "Weltrekord:" "$work/$name.out" && break; sleep 0.2; done
-  local window
-  window=$(xdotool search --sync --name Kriechrennen | head -n 1)
-  xdotool windowfocus --sync "$window" windowsize --sync "$window" "$width" "$height"
+  start_sized "$work/player" "$name" "$width" "$height"
   sleep 4
   xdotool key Tab
   sleep 3
@@ -124,12 +126,7 @@ shoot_board() {
   sleep 1
   xdotool key Right
   sleep 2
-  import -window root -crop "${width}x${height}+0+0" "$work/$name.png"
-  xdotool key Tab Escape
-  wait "$game" || true
-  game=""
-  convert "$work/$name.png" -resize 50% -colors 128 "doc/screenshots/$name.png"
-  echo "doc/screenshots/$name.png"
+  take "$name" "$width" "$height" Tab Escape
 }
 
 shoot welt 1024 768

@@ -70,6 +70,12 @@ options=(--port 0)
 # 64 connections an address: wrk reads the boards with 64 from 127.0.0.1
 # (a build without the cap has no such option).
 if "$server_program" --help 2>/dev/null | grep -q -- --verbindungen; then options+=(--verbindungen 64); fi
+# The laps are made from the golden run, whose laps are the author laps that a
+# server reading its author runs refuses: this one reads none.
+if "$server_program" --help 2>/dev/null | grep -q -- --autoren; then
+  mkdir -p "$work/keine-autorenrunden"
+  options+=(--autoren "$work/keine-autorenrunden")
+fi
 if [ $store = postgres ]; then
   db="kr_siege_$$"
   psql -q "$KR_TEST_POSTGRES_URL" -c "CREATE DATABASE $db"

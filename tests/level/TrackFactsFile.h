@@ -23,7 +23,7 @@ struct Crossing {
 struct TrackFacts {
     std::string name;
     std::vector<Crossing> finish, gates;  // one finish line is expected
-    std::vector<std::vector<double>> sun, heading;
+    std::vector<std::vector<double>> sun, heading, medals;
 };
 
 // Reads a .strecke file by its rules, failing the test on every line that
@@ -31,7 +31,7 @@ struct TrackFacts {
 inline TrackFacts readFacts(const std::string& stem)
 {
     const std::regex number("-?(0|[1-9][0-9]*)(\\.[0-9]{0,3}[1-9])?");
-    const std::map<std::string, size_t> valueCounts = {{"ziel", 5}, {"tor", 5}, {"sonne", 3}, {"kurs", 1}};
+    const std::map<std::string, size_t> valueCounts = {{"ziel", 5}, {"tor", 5}, {"sonne", 3}, {"kurs", 1}, {"medaillen", 3}};
     TrackFacts facts;
     int lineNumber = 0;
     for (std::string line : lines(readBytes(sourceDir() / "Scene" / (stem + ".strecke")))) {
@@ -70,6 +70,10 @@ inline TrackFacts readFacts(const std::string& stem)
         if (key == "ziel" || key == "tor") {
             Crossing c{Vec2(values[0], values[1]), Vec2(values[2], values[3]), float(values[4])};
             (key == "ziel" ? facts.finish : facts.gates).push_back(c);
+        } else if (key == "medaillen") {
+            // Gold, silver and bronze: percent over the author time, each above the last.
+            EXPECT_TRUE(values[0] > 0.0 && values[0] < values[1] && values[1] < values[2]) << where << ": medal steps";
+            facts.medals.push_back(values);
         } else {
             (key == "sonne" ? facts.sun : facts.heading).push_back(values);
         }
@@ -80,6 +84,7 @@ inline TrackFacts readFacts(const std::string& stem)
     EXPECT_LE(facts.gates.size(), 6u) << stem << ": gates";
     EXPECT_EQ(facts.sun.size(), 1u) << stem << ": sonne lines";
     EXPECT_EQ(facts.heading.size(), 1u) << stem << ": kurs lines";
+    EXPECT_LE(facts.medals.size(), 1u) << stem << ": medaillen lines";
     return facts;
 }
 

@@ -9,6 +9,7 @@
 #include "race/LoadRaceLevel.h"
 #include "race/Race.h"
 #include "race/RaceLevel.h"
+#include "replay/ReplayFile.h"
 #include "scene/ObjFile.h"
 #include "scene/SceneFile.h"
 #include "scene/TrackList.h"
@@ -235,5 +236,35 @@ TEST(RailsHold, NoRunIntoAnyRailOfAnyTrackEndsBeyondIt)
             // Touching: the wall stands 0.3 before the rail, the snail's nose 1.5 before its middle.
             EXPECT_LT(reached, 2.0f) << "no run reached the rail at segment " << spot.segment;
         }
+    }
+}
+
+// Three drives of the real game under Xvfb, recorded with --record: full
+// throttle from the start with the first two seconds of turbo and no
+// steering, straight on into the first bend. Each slides along the outer
+// rail's wall on the verge and goes on along the road.
+TEST(RailsHold, LiveDrivesStraightIntoTheFirstBendStayOnTheRoadsSideOfTheRail)
+{
+    ScopedChdir inGameFolder{sourceFolder()};
+    const TrackRails rails("Scene/track1.scene");
+    for (const char* file : {"rails-live-1.krr", "rails-live-2.krr", "rails-live-3.krr"}) {
+        SCOPED_TRACE(file);
+        Replay run;
+        std::string message;
+        ASSERT_TRUE(readReplayFile(std::string("tests/data/replays/") + file, run, message)) << message;
+        Race race(rails.level);
+        Vec2 before = flat(race.lastPlayerPosition);
+        float farthest = 0.0f;
+        for (size_t tick = 0; tick < run.ticks.size(); ++tick) {
+            const TickReport report = raceTick(race, run.ticks[tick]);
+            ASSERT_FALSE(report.restarted && tick > 0) << "off the island after " << tick << " ticks";
+            const Vec2 now = flat(race.lastPlayerPosition);
+            ASSERT_FALSE(rails.crossesARail(before, now)) << "through the rail after " << tick << " ticks";
+            farthest = std::max(farthest, project(rails.line, Vec3(now, 0.0f)).distance);
+            before = now;
+        }
+        // The wall stands 0.3 before the rail at 10 from the middle.
+        EXPECT_LT(farthest, 9.7f);
+        EXPECT_GT(farthest, rails.line.halfWidth) << "the drive never left the road: it tests nothing";
     }
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include "base/TimeText.h"
+#include "server/BoardStore.h"
 #include "server/GoldenRecord.h"
 #include "server/PausableRelay.h"
 #include "server/PostgresConnection.h"
@@ -199,7 +200,7 @@ TEST_P(ServerProcessTest, KilledWhileLapsAreInFlightKeepsEveryAnsweredLap)
             "SELECT bt_index_parent_check(i.indexrelid, true) FROM pg_index i "
             "WHERE i.indrelid IN ('laps'::regclass, 'players'::regclass)",
             {});
-        EXPECT_EQ(checked.size(), 7u);  // two keys, two unique columns, two board indexes, the folded names
+        EXPECT_EQ(checked.size(), 8u);  // two keys, two unique columns, two board indexes, the folded names, the players' laps
     }
 }
 
@@ -312,12 +313,15 @@ TEST_P(ServerProcessTest, StartsOnlyOnAStoreItCanUse)
         server.program.signal(SIGTERM);
         EXPECT_EQ(server.program.wait(30), 0);
     }
-    directConnection(store)->execute("UPDATE schema_version SET version = 3");
+    // A store a later server has written: this one must leave it alone.
+    const int64_t later = boardSchemaVersion + 1;
+    directConnection(store)->execute("UPDATE schema_version SET version = " + std::to_string(later));
     Program newer(concat({serverProgram(), "--port", "0"}, store.serverOptions()), sourceFolder());
     EXPECT_EQ(newer.wait(60), 1);
-    EXPECT_NE(newer.errorConsole().find("Schema-Version 3"), std::string::npos) << newer.errorConsole();
+    EXPECT_NE(newer.errorConsole().find("Schema-Version " + std::to_string(later)), std::string::npos)
+        << newer.errorConsole();
     const auto version = directConnection(store)->query("SELECT version FROM schema_version", {});
-    EXPECT_EQ(asInteger(version.at(0).at(0)), 3) << "a refused store must be left as it was";
+    EXPECT_EQ(asInteger(version.at(0).at(0)), later) << "a refused store must be left as it was";
 }
 
 TEST(ServerOnAFrozenDatabaseTest, EveryRequestIsAnswered503InTimeAndTheServerRecovers)
