@@ -9,6 +9,7 @@
 #include "game/GameOptions.h"
 #include "game/Tick.h"
 #include "game/World.h"
+#include "replay/AuthorTime.h"
 #include "replay/GhostLap.h"
 #include "replay/LapGap.h"
 #include "base/TimeText.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr double gapMessageSeconds = 3.0;
 constexpr double ghostMessageSeconds = 1.0;
+constexpr double medalMessageSeconds = 3.0;
 
 void showRecordTime(World& world)
 {
@@ -108,6 +110,8 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     records.ghost->finish(world, world.programs[World::Phong].get());
     records.recordText = makeHudText(world, RecordText);
     openRecords(records, scenePath, world.level->fingerprint, useRecordFiles);
+    if (useRecordFiles)
+        knowAuthorTime(records, *world.level, scenePath);
     records.ghostOn = records.ghostLap.has_value();
     showRecordTime(world);
 }
@@ -137,6 +141,9 @@ void saveRecordsAfterTicks(World& world)
         return;
     saveRecords(world.records);
     showRecordTime(world);
+    // A better medal outshines the gap the finish showed.
+    if (world.records.newMedal != Medal::None)
+        showMessage(world, medalMessage(world.records.newMedal), medalMessageSeconds);
 }
 
 void placeGhost(World& world)

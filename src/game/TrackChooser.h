@@ -5,6 +5,7 @@
 #include "drawables/HudRects.h"
 #include "game/HudTexts.h"
 #include "replay/RankedLap.h"
+#include "scene/Medals.h"
 #include "replay/WorldBest.h"
 
 // The track chooser's rules without a picture: which row is chosen, what a
@@ -19,6 +20,7 @@ struct ChooserRow {
     std::optional<WorldBest> worldBest; // none unless the leaderboard's map holds the track's fingerprint
     uint64_t fingerprint = 0;           // the track's level, as the leaderboard knows it
     std::vector<RankedLap> boardLaps;   // the board's top laps, once the leaderboard has sent them
+    Medal medal = Medal::None;          // the own record's, against the track's author time
 };
 
 struct TrackChooser {
@@ -56,9 +58,10 @@ struct ChooserLine {
 // The chooser's lines, each placed by its row of the HUD text table: a title,
 // the keys, the column heads, at most chooserVisibleRows track rows (scrolled
 // so that the chosen one shows, marked with '>'), and below the table the
-// chosen track's board laps when the leaderboard has sent some (in the world
-// record's place, chooserVisibleLaps at a time, the chosen one marked), else
-// its world record and holder when there is one. They keep to the middle
+// medal of the chosen track's record ("Medaille: Gold") when it has one, then
+// the track's board laps when the leaderboard has sent some (in the world
+// record's place, at most chooserVisibleLaps lines below the medal's, the
+// chosen one marked), else its world record and holder when there is one. They keep to the middle
 // of a 4:3 screen, clear of the gauges in the lower right corner; every other
 // HUD text gives way while it is open.
 inline constexpr int chooserVisibleLaps = 3;

@@ -5,6 +5,7 @@
 #include "game/World.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"
+#include "replay/AuthorTime.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordsFolder.h"
 
@@ -57,6 +58,10 @@ std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const
             else if (!inPlay)
                 row.ownSeconds = recordOnDisk(track.scenePath, *fingerprint);
         }
+        if (row.ownSeconds && inPlay && world.records.authorSeconds)
+            row.medal = medalFor(*row.ownSeconds, *world.records.authorSeconds, world.records.medalSteps);
+        else if (row.ownSeconds && !inPlay)
+            row.medal = medalOfTrack(*fingerprint, track.scenePath, *row.ownSeconds);
         if (const auto best = world.worldBests.find(*fingerprint); best != world.worldBests.end())
             row.worldBest = best->second;
         if (const auto laps = world.boardLaps.find(*fingerprint); laps != world.boardLaps.end())

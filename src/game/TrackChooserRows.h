@@ -8,6 +8,7 @@ class World;
 // The chooser's rows for the tracks of the game folder as the world in play
 // sees them: each track's own record (the one in play from memory, the others
 // from their record files; none when the run keeps no records) and the world
-// record and top laps when the leaderboard's maps hold the track's fingerprint. A track
+// record and top laps when the leaderboard's maps hold the track's fingerprint,
+// and the own record's medal against the track's author time. A track
 // whose level cannot be read gets no row: it could not be driven.
 std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const World& world);

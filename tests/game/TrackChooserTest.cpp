@@ -9,10 +9,10 @@ namespace {
 
 std::vector<ChooserRow> fourTracks()
 {
-    return {{"Inselrunde", "Scene/track1.scene", 37.28, std::nullopt, 0, {}},
-            {"Passstrasse", "Scene/track2.scene", std::nullopt, std::nullopt, 0, {}},
-            {"Kuestenbogen", "Scene/track3.scene", 41.5, std::nullopt, 0, {}},
-            {"Waldpfad", "Scene/track4.scene", std::nullopt, std::nullopt, 0, {}}};
+    return {{"Inselrunde", "Scene/track1.scene", 37.28, std::nullopt, 0, {}, Medal::None},
+            {"Passstrasse", "Scene/track2.scene", std::nullopt, std::nullopt, 0, {}, Medal::None},
+            {"Kuestenbogen", "Scene/track3.scene", 41.5, std::nullopt, 0, {}, Medal::None},
+            {"Waldpfad", "Scene/track4.scene", std::nullopt, std::nullopt, 0, {}, Medal::None}};
 }
 
 std::vector<std::string> textsOf(const std::vector<ChooserLine>& lines)
@@ -117,8 +117,8 @@ TEST(TrackChooserTest, RowsShowTheOwnRecordAndTheWorldRecordOnlyWhereKnown)
 TEST(TrackChooserTest, ALongNameIsCutAndManyTracksScrollToTheChosenOne)
 {
     std::vector<ChooserRow> rows = fourTracks();
-    rows.push_back({"Grosse-Alpenstrasse", "Scene/track5.scene", std::nullopt, std::nullopt, 0, {}});
-    rows.push_back({"Dorf", "Scene/track6.scene", std::nullopt, std::nullopt, 0, {}});
+    rows.push_back({"Grosse-Alpenstrasse", "Scene/track5.scene", std::nullopt, std::nullopt, 0, {}, Medal::None});
+    rows.push_back({"Dorf", "Scene/track6.scene", std::nullopt, std::nullopt, 0, {}, Medal::None});
     TrackChooser chooser{rows, 4};
     const std::vector<std::string> texts = textsOf(chooserLines(chooser));
     ASSERT_EQ(texts.size(), 3u + chooserVisibleRows);

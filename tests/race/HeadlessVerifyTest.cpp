@@ -17,6 +17,7 @@
 #include "replay/RecordFile.h"
 #include "replay/RecordsFolder.h"
 #include "replay/VerifyRun.h"
+#include "support/CaptureStreams.h"
 #include "support/TempDir.h"
 #include "support/BuildPaths.h"
 
@@ -89,6 +90,33 @@ TEST_F(HeadlessRace, TheGoldenReplayVerifiesTwiceInOneProcessWithTheSameLines)
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(errors, "");
     }
+}
+
+// A record says so when it earns a better medal than the one it replaces,
+// measured against the track's author time (its shipped author run's best
+// lap): the golden run's first lap is Gold, the two after it stay Gold.
+TEST_F(HeadlessRace, ARecordThatEarnsABetterMedalSaysSoOnce)
+{
+    std::string first, again;
+    for (std::string* lines : {&first, &again}) {
+        CaptureStreams capture;
+        int exitCode = -1;
+        verify(golden, true, exitCode);
+        EXPECT_EQ(exitCode, 0);
+        *lines = capture.stdoutText();
+    }
+    const size_t medal = first.find("Medaille: ");
+    ASSERT_NE(medal, std::string::npos) << first;
+    EXPECT_EQ(first.substr(medal), "Medaille: Gold (Autorenzeit 00:37:28)\n" + first.substr(first.find("Neuer Rekord: 00:37:37")))
+        << "once, right after the record that earned it:\n" << first;
+    EXPECT_EQ(first.rfind("Neuer Rekord: 00:37:93", medal), first.rfind("Neuer Rekord: ", medal));
+    EXPECT_EQ(again.find("Medaille"), std::string::npos) << "no new record, no medal:\n" << again;
+
+    // Without records nothing is measured.
+    CaptureStreams capture;
+    int exitCode = -1;
+    verify(golden, false, exitCode);
+    EXPECT_EQ(capture.stdoutText().find("Medaille"), std::string::npos);
 }
 
 TEST_F(HeadlessRace, EveryTracksGoldenReplayVerifiesOnItsTrackAndOnlyThere)

@@ -252,6 +252,27 @@ TEST_F(GhostRace, AChosenLapComesOutAtOnceAndJoinsTheRoundOfG)
     }
 }
 
+// A record that earns a better medal says so in the middle of the screen.
+TEST_F(GhostRace, ABetterMedalAtTheFinishIsTheMessage)
+{
+    buildWorld(true);
+    const struct {
+        double lap;
+        const char* message;  // after the record is saved; empty: the finish's message stays
+    } laps[] = {{60.0, ""},           {50.0, "Bronzemedaille!"}, {45.0, "Silbermedaille!"},
+                {44.0, ""},           {41.0, "Goldmedaille!"},   {39.0, "Autorenmedaille!"}};
+    world->records.authorSeconds = 40.0;
+    for (const auto& lap : laps) {
+        world->message = "+00:01:00";
+        LapRecord record = lapWithSplits(lap.lap, {});
+        record.lapNumber = 1;
+        world->records.unsaved = record;
+        CaptureStreams quiet;
+        saveRecordsAfterTicks(*world);
+        EXPECT_EQ(world->message, *lap.message ? lap.message : "+00:01:00") << lap.lap;
+    }
+}
+
 TEST_F(GhostRace, AWorldRecordComesOutByItselfOnlyWithoutAnOwnRecord)
 {
     buildWorld(true);
