@@ -204,6 +204,25 @@ TEST(TrackChooserTest, BoardLapsAreChosenWithRightAndLeftAndListedBelowTheTable)
         const std::vector<std::string> texts = textsOf(chooserLines(chooser));
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 3 + 4, texts.end()), c.below);
     }
+
+    // The own record's medal heads the lines below; the laps give it room.
+    rows[0].medal = Medal::Gold;
+    rows[1].medal = Medal::Author;
+    rows[1].worldBest = WorldBest{36.1, "Anna"};
+    const struct {
+        int row, lap;
+        std::vector<std::string> below;
+    } medals[] = {
+        {0, 3, {"Medaille: Gold", "Geister: Rechts/Links", " 2. 00:37:00 Cem", ">4. 00:39:25 Dora"}},
+        {1, -1, {"Medaille: Autor", "Weltrekord: 00:36:10", "von Anna"}},
+    };
+    for (const auto& m : medals) {
+        const TrackChooser chooser{rows, m.row, m.lap};
+        const std::vector<ChooserLine> lines = chooserLines(chooser);
+        const std::vector<std::string> texts = textsOf(lines);
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 3 + 4, texts.end()), m.below);
+        EXPECT_GT(lines.back().y, -1.0f + 0.2888f * chooserTextSize / 2) << "on the screen";
+    }
 }
 
 }  // namespace
