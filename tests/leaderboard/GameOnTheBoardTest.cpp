@@ -150,6 +150,8 @@ TEST_F(GameOnTheBoard, ARunFromAFileSendsNothingWithoutSenden)
     EXPECT_EQ(without->game.wait(300), 0) << without->out() << without->err();
     EXPECT_EQ(with->game.wait(300), 0) << with->out() << with->err();
     EXPECT_NE(without->out().find("Neuer Rekord: 00:37:93"), std::string::npos) << without->out();
+    EXPECT_NE(without->out().find("Medaille: Gold (Autorenzeit 00:37:28)"), std::string::npos)
+        << "a replayed lap's medal, against the shipped author run:\n" << without->out();
     EXPECT_EQ(without->out().find("Rekord gesendet"), std::string::npos) << without->out();
     EXPECT_NE(with->out().find("Rekord gesendet: 00:37:93, Rang 1"), std::string::npos) << with->out() << with->err();
     const nlohmann::json rows = boardRows(server);

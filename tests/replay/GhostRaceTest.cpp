@@ -84,6 +84,9 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
     buildWorld(true);
     EXPECT_EQ(world->records.recordText->text, "Rekord: --:--:--");
     EXPECT_FALSE(world->records.ghostOn) << "no record, no ghost";
+    ASSERT_TRUE(world->records.authorSeconds) << "the shipped author run gives the track its author time";
+    // The gaps at the finish, not the medals (ABetterMedalAtTheFinishIsTheMessage), which would outshine them.
+    world->records.authorSeconds.reset();
 
     CentreLine line(world->drawable(world->trackIndex), snailPosition(*world), snailForward(*world));
     Autopilot pilot(line, input, {70.0f, 35.0f});
