@@ -133,7 +133,7 @@ void LeaderboardLink::run()
         offeredAndTried = offeredNow;
         ++roundsDone;
         tried.notify_all();
-        // Woken by a new record or the end; otherwise the outbox is tried again
+        // Woken by a new record, an ask of the game or the end; otherwise the outbox is tried again
         // after a while (an outage may be over) and the world record looked up.
         wake.wait_for(lock, settings.retryEvery,
                       [&] { return stopping || offered != offeredNow || !boardsAsked.empty() || ghostAsked; });
