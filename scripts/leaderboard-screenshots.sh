@@ -4,11 +4,14 @@
 # at 4:3 (doc/screenshots/welt.png) and on a 21:9 window
 # (doc/screenshots/welt-wide.png); and Tab's chooser with the board's times
 # beside the own records, at 4:3 (doc/screenshots/chooser-welt.png) and 21:9
-# (doc/screenshots/chooser-welt-wide.png).
-# A leaderboard server runs on a temporary store on 127.0.0.1; the golden
-# replay's record is sent to it under the name "Jürgen" by --verify; then the
-# game starts with an empty data folder (no own record, so the world record's
-# ghost comes out by itself), drives over the line for a moment and pauses.
+# (doc/screenshots/chooser-welt-wide.png); and the chooser with the board's
+# laps of the chosen track, the second chosen to race (doc/screenshots/chooser-geister.png).
+# A leaderboard server runs on a temporary store on 127.0.0.1, without author
+# runs (the golden replay is track 1's, which a server refuses as a player's
+# lap); the golden replay's three laps are recorded by --verify and sent to it,
+# the fastest under the name "Jürgen", the others under "Anna" and "Bert"; then
+# the game starts with an empty data folder (no own record, so the world
+# record's ghost comes out by itself), drives over the line for a moment and pauses.
 # Usage: scripts/leaderboard-screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,8 +39,22 @@ board=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/server.out" | head -n 1)
 [ -n "$board" ] || { cat "$work/server.out"; exit 1; }
 
 export XDG_CONFIG_HOME="$work/config"
+# Each lap beat the one before it: three records wait in the outbox, as the
+# board named is not there. Sent by hand, each under a name of its own.
 XDG_DATA_HOME="$work/sender" ./build/kriechrennen --verify tests/data/replays/three-laps.krr \
-  --bestenliste "$board" --name "Jürgen" | grep "Rekord gesendet"
+  --bestenliste http://127.0.0.1:9 --name "Jürgen" --senden | grep "Neuer Rekord"
+outbox="$work/sender/kriechrennen/ausgang"
+mapfile -t laps < <(ls -tr "$outbox"/*.rekord)  # slowest first
+send() {
+  curl -sS --fail -X POST --data-binary "@$1" -H "Content-Type: application/octet-stream" \
+    -H "X-Spieler: $2" -H "X-Spieler-Schluessel: $3" "$board/api/v1/runden"
+  echo
+}
+jurgen_key=$(sed -n 's/^schluessel //p' "$XDG_CONFIG_HOME/kriechrennen/spieler")
+send "${laps[2]}" "Jürgen" "$jurgen_key"
+send "${laps[1]}" "Anna" "$(printf 'a%.0s' $(seq 64))"
+send "${laps[0]}" "Bert" "$(printf 'b%.0s' $(seq 64))"
+rm -rf "$outbox"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -96,7 +113,24 @@ shoot_chooser() {
   take "$name" "$width" "$height" Tab Escape
 }
 
+# shoot_board NAME WIDTH HEIGHT: a fresh player opens the chooser once the
+# board's laps have come and chooses the second with Right.
+shoot_board() {
+  local name=$1 width=$2 height=$3
+  rm -rf "$work/player"
+  start_sized "$work/player" "$name" "$width" "$height"
+  sleep 4
+  xdotool key Tab
+  sleep 3
+  xdotool key Right
+  sleep 1
+  xdotool key Right
+  sleep 2
+  take "$name" "$width" "$height" Tab Escape
+}
+
 shoot welt 1024 768
 shoot welt-wide 1280 548
 shoot_chooser chooser-welt 1024 768
 shoot_chooser chooser-welt-wide 1280 548
+shoot_board chooser-geister 1024 768

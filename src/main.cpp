@@ -7,12 +7,16 @@
 #include <thread>
 #include "base/ConsoleEncoding.h"
 #include "base/LeakCheck.h"
+#include "base/LoadError.h"
 #include "base/StartBanner.h"
+#include "base/TimeText.h"
 #include "game/CommandLine.h"
 #include "game/DataFolder.h"
 #include "game/FramePacer.h"
 #include "game/Game.h"
 #include "game/GameShell.h"
+#include "game/LeaderboardInPlay.h"
+#include "game/Records.h"
 #include "game/StartUpGuard.h"
 #include "game/TrackChooserScreen.h"
 #include "game/World.h"
@@ -22,7 +26,9 @@
 #include "replay/TrackOfRun.h"
 #include "replay/VerifyRun.h"
 #include "boardclient/LeaderboardStart.h"
+#include "replay/GhostProof.h"
 #include "replay/RecordFile.h"
+#include "race/LoadRaceLevel.h"
 
 namespace {
 
@@ -68,6 +74,8 @@ void playFrames(GameShell& shell, const CommandLineOptions& options, ReplaySessi
             replay.restartRun(*gWorld);
             recordRunsFor(*gWorld, replay);
         }
+        if (const std::optional<RankedLap> lap = takeChosenBoardLap(shell.chooser); lap && gWorld)
+            raceBoardLap(*gWorld, *lap);
         if (stopSignal)
             gRunning = false;
         const double sleep = pacer.sleepAfterFrame(secondsNow());
@@ -88,12 +96,36 @@ bool moveToDataFolder(CommandLineOptions& options)
     }
     if (*data.found == here)
         return true;
-    for (std::string* path : {&options.recordPath, &options.replayPath, &options.verifyPath})
+    for (std::string* path : {&options.recordPath, &options.replayPath, &options.verifyPath, &options.ghostPath})
         if (!path->empty())
             *path = (here / *path).lexically_normal().string();
     std::filesystem::current_path(*data.found);
     return true;
 }
+
+// --geist: the file's lap, driven here before any window opens. Without a
+// run to follow it goes to its own track, as a replay does.
+bool proveGhostOfRun(CommandLineOptions& options, bool runGiven, std::optional<LapRecord>& ghost, std::string& message)
+{
+    if (options.ghostPath.empty())
+        return true;
+    if (!runGiven &&
+        !chooseTrackOfRun(options.ghostPath, !options.trackName.empty(), options.scenePath, std::cout, message))
+        return false;
+    try {
+        ghost = proveGhostFile(options.ghostPath, *loadRaceLevel(options.scenePath), message);
+    } catch (const LoadError& problem) {
+        message = problem.what();  // the level itself: the game could not start on it either
+        return false;
+    }
+    if (ghost)
+        std::cout << "Geist: " << formatTime(ghost->lapSeconds) << " aus " << options.ghostPath << std::endl;
+    return ghost.has_value();
+}
+
+// A run from a file is not the player's driving: its records stay here
+// unless --senden sends them.
+constexpr const char* replayNotSent = "Bestenliste: Die Rekorde einer Aufzeichnung gehen nur mit --senden hinaus.";
 
 }  // namespace
 
@@ -136,6 +168,11 @@ int main(int argc, char** argv)
         std::cerr << message << std::endl;
         return 1;
     }
+    std::optional<LapRecord> ghost;
+    if (!proveGhostOfRun(options, !run.empty(), ghost, message)) {
+        std::cerr << message << std::endl;
+        return 1;
+    }
     LeaderboardStart leaderboard =
         prepareLeaderboard({options.leaderboardUrl, options.playerName, !options.noRecords});
     if (!leaderboard.error.empty()) {
@@ -147,7 +184,9 @@ int main(int argc, char** argv)
     if (!options.verifyPath.empty()) {
         // Proving a run needs no window, no GL and no sound.
         std::unique_ptr<LeaderboardLink> link;
-        if (leaderboard.settings) {
+        if (leaderboard.settings && !options.sendReplayed)
+            std::cout << replayNotSent << std::endl;
+        else if (leaderboard.settings) {
             leaderboard.settings->fetchWorldRecord = false;
             link = std::make_unique<LeaderboardLink>(*leaderboard.settings);
         }
@@ -170,6 +209,10 @@ int main(int argc, char** argv)
             std::cout << "Spiel beendet!" << std::endl;
         return exitCode;
     }
+    if (leaderboard.settings && !options.replayPath.empty() && !options.sendReplayed) {
+        leaderboard.settings->send = false;
+        std::cout << replayNotSent << std::endl;
+    }
     ReplaySession replay(options, std::cout);
     if (!replay.prepare(message)) {
         std::cerr << message << std::endl;
@@ -183,6 +226,8 @@ int main(int argc, char** argv)
             guardedStartUp([&] { return initGame(shell, options, leaderboard.settings); }, std::cout, std::cerr))
         return failure;
     printStartBanner(std::cout);
+    if (ghost)
+        raceChosenGhost(*gWorld, {std::move(*ghost), "Geist: Datei"});
 
     if (!replay.begin(*gWorld, message)) {
         std::cerr << message << std::endl;

@@ -71,6 +71,28 @@ std::optional<std::vector<BoardBest>> readBoardBests(const std::string& body)
     return bests;
 }
 
+std::optional<std::vector<RankedLap>> readBoardLaps(const std::string& body)
+{
+    const json answer = parsed(body);
+    if (!answer.is_object() || !answer.contains("bestenliste") || !answer["bestenliste"].is_array())
+        return std::nullopt;
+    std::vector<RankedLap> laps;
+    for (const json& row : answer["bestenliste"]) {
+        if (!row.is_object() || !row.contains("rang") || !row.contains("name") || !row.contains("zeit") ||
+            !row.contains("id"))
+            continue;
+        if (!row["rang"].is_number_integer() || row["rang"].get<int64_t>() < 1 || !plausibleSeconds(row["zeit"]) ||
+            !row["name"].is_string() || !row["id"].is_number_integer() || row["id"].get<int64_t>() < 0)
+            continue;
+        const std::string holder = row["name"].get<std::string>();
+        if (!isPlayerName(holder))
+            continue;
+        laps.push_back({row["id"].get<int64_t>(), row["rang"].get<int64_t>(), row["zeit"].get<double>(),
+                        utf8ToLatin1(holder)});
+    }
+    return laps;
+}
+
 WorldBests worldBestsFrom(const std::vector<BoardBest>& bests)
 {
     WorldBests shown;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "replay/RankedLap.h"
 #include "replay/WorldBest.h"
 
 // What the leaderboard's JSON answers say, read without trusting them: a
@@ -31,6 +32,11 @@ struct BoardBest {
 // Every level's best lap; levels with an empty board are left out. nullopt
 // when the answer is not a list of levels at all.
 std::optional<std::vector<BoardBest>> readBoardBests(const std::string& body);
+
+// A level's top laps from GET /api/v1/strecken/{fingerprint}/bestenliste, in
+// the board's order, holders in the font's Latin-1; an entry that is no lap
+// is left out. nullopt when the answer is not a board at all.
+std::optional<std::vector<RankedLap>> readBoardLaps(const std::string& body);
 
 // The leaderboard's physics check hash of the level with this fingerprint,
 // from GET /api/v1/physik; nullopt when it lists none for it (or the answer

@@ -5,7 +5,7 @@
 #include "base/TimeText.h"
 #include "boardclient/BoardAnswers.h"
 #include "race/LoadRaceLevel.h"
-#include "replay/LapProof.h"
+#include "replay/GhostProof.h"
 #include "replay/PhysicsCheck.h"
 #include "replay/RecordFile.h"
 
@@ -14,6 +14,8 @@ namespace {
 // Bodies the leaderboard may send; anything longer is not its answer.
 constexpr size_t largestJsonAnswer = 256 * 1024;
 constexpr size_t largestRecordFile = 1 << 20;  // as the leaderboard takes them
+// The laps of a board the track chooser lists.
+constexpr int boardLapsAsked = 5;
 
 // Where a refused file is now, for the player's line: abgelehnt/, or still the
 // outbox when it could not be moved there.
@@ -33,7 +35,7 @@ std::string hexFingerprint(uint64_t fingerprint)
 
 LeaderboardLink::LeaderboardLink(LinkSettings settings_) : settings(std::move(settings_))
 {
-    if (!settings.identity)
+    if (!settings.identity && settings.send)
         tell("Bestenliste " + settings.url +
              ": noch kein Name, es wird nichts gesendet. Einmal mit --name NAME starten (1 bis 20 Zeichen), "
              "dann gehen die Rekorde aus dem Ausgang hinaus.");
@@ -58,6 +60,20 @@ void LeaderboardLink::offer(const std::vector<uint8_t>& recordBytes)
     if (!put)
         news.lines.push_back("Rekord kann nicht in den Ausgang: " + error);
     ++offered;
+    wake.notify_all();
+}
+
+void LeaderboardLink::askBoards(const std::vector<uint64_t>& fingerprints)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    boardsAsked = fingerprints;
+    wake.notify_all();
+}
+
+void LeaderboardLink::askGhost(const RankedLap& lap)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    ghostAsked = lap;
     wake.notify_all();
 }
 
@@ -111,20 +127,22 @@ void LeaderboardLink::run()
             if (worldRecordWanted && settings.fetchWorldRecord && !stopping)
                 fetchWorldRecord();
         }
+        serveAsks();
 
         std::unique_lock<std::mutex> lock(mutex);
         offeredAndTried = offeredNow;
         ++roundsDone;
         tried.notify_all();
-        // Woken by a new record or the end; otherwise the outbox is tried again
+        // Woken by a new record, an ask of the game or the end; otherwise the outbox is tried again
         // after a while (an outage may be over) and the world record looked up.
-        wake.wait_for(lock, settings.retryEvery, [&] { return stopping || offered != offeredNow; });
+        wake.wait_for(lock, settings.retryEvery,
+                      [&] { return stopping || offered != offeredNow || !boardsAsked.empty() || ghostAsked; });
     }
 }
 
 void LeaderboardLink::sendOutbox()
 {
-    if (!settings.identity)
+    if (!settings.identity || !settings.send)
         return;
     for (const std::string& path : waitingRecords(settings.outbox))
         if (stopping || !tryRecord(path))
@@ -222,6 +240,26 @@ void LeaderboardLink::checkPhysics()
     tell("Diese Spielversion f\xe4hrt anders als die Bestenliste; Rekorde bleiben im Ausgang.");
 }
 
+// A downloaded record file's lap once it has been driven here and holds;
+// otherwise a line beginning with untrusted says why not.
+std::optional<LapRecord> LeaderboardLink::provedDownload(const std::string& bytes, const std::string& untrusted)
+{
+    std::shared_ptr<const RaceLevel> level;
+    try {
+        level = loadRaceLevel(settings.scenePath);
+    } catch (const LoadError& problem) {
+        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem.what());
+        return std::nullopt;
+    }
+    GhostProof proof = proveGhost(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *level,
+                                  [this] { return !stopping; });
+    if (stopping)
+        return std::nullopt;
+    if (!proof.lap)
+        tell(untrusted + proof.problem + "; kein Geist.");
+    return std::move(proof.lap);
+}
+
 void LeaderboardLink::fetchWorldRecord()
 {
     const HttpAnswer answer = askJson("/api/v1/strecken");
@@ -262,32 +300,77 @@ void LeaderboardLink::fetchWorldRecord()
         notReached(file.reached ? "HTTP " + std::to_string(file.status) : file.failure);
         return;
     }
-    const RecordReadResult read =
-        decodeRecord(reinterpret_cast<const uint8_t*>(file.body.data()), file.body.size());
-    if (read.problem != RecordProblem::Ok) {
-        tell(untrusted + "ist unbrauchbar (" + describeProblem(read) + "); kein Geist.");
+    std::optional<LapRecord> lap = provedDownload(file.body, untrusted);
+    if (!lap)
         return;
-    }
-    if (read.record.levelFingerprint != settings.levelFingerprint) {
-        tell(untrusted + "geh\xf6rt zu Strecke " + hexFingerprint(read.record.levelFingerprint) + "; kein Geist.");
-        return;
-    }
-    std::shared_ptr<const RaceLevel> level;
-    try {
-        level = loadRaceLevel(settings.scenePath);
-    } catch (const LoadError& problem) {
-        tell(untrusted + "kann nicht gepr\xfc" "ft werden: " + problem.what());
-        return;
-    }
-    const LapProof proof = proveRecord(*level, read.record, [this] { return !stopping; });
-    if (stopping)
-        return;
-    if (!proof.proved) {
-        tell(untrusted + "h\xe4lt nicht, was sie verspricht: " + proof.reason + "; kein Geist.");
-        return;
-    }
-    WorldRecord record{read.record, utf8ToLatin1(best->holder), best->id};
+    WorldRecord record{std::move(*lap), utf8ToLatin1(best->holder), best->id};
     const std::lock_guard<std::mutex> lock(mutex);
     news.lines.push_back("Weltrekord: " + formatTime(record.lap.lapSeconds) + " von " + record.holder);
     news.worldRecord = std::move(record);
+}
+
+// What the game asked for while the thread was busy: the boards for the
+// track chooser, a board lap to race. Reading the board sends nothing, so it
+// goes ahead whatever the physics check said; a lap of a game that drives
+// otherwise only fails its proof.
+void LeaderboardLink::serveAsks()
+{
+    std::vector<uint64_t> boards;
+    std::optional<RankedLap> ghost;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        boards.swap(boardsAsked);
+        ghost.swap(ghostAsked);
+    }
+    for (uint64_t fingerprint : boards)
+        if (!stopping)
+            fetchBoard(fingerprint);
+    if (ghost && !stopping)
+        fetchGhost(*ghost);
+}
+
+void LeaderboardLink::fetchBoard(uint64_t fingerprint)
+{
+    const HttpAnswer answer = askJson("/api/v1/strecken/" + hexFingerprint(fingerprint) + "/bestenliste?anzahl=" +
+                                      std::to_string(boardLapsAsked));
+    if (stopping)
+        return;
+    if (!answer.reached) {
+        notReached(answer.failure);
+        return;
+    }
+    std::optional<std::vector<RankedLap>> laps;
+    if (answer.status == 200)
+        laps = readBoardLaps(answer.body);
+    else if (answer.status == 404)
+        laps.emplace();  // a level the board does not serve has no laps
+    if (!laps) {
+        notReached(answer.status == 200 ? "unverst\xe4ndliche Antwort" : "HTTP " + std::to_string(answer.status));
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    news.boards[fingerprint] = std::move(*laps);
+}
+
+void LeaderboardLink::fetchGhost(const RankedLap& entry)
+{
+    HttpRequest download;
+    download.url = "/api/v1/runden/" + std::to_string(entry.id);
+    download.largestAnswer = largestRecordFile;
+    const HttpAnswer file = ask(download);
+    if (stopping)
+        return;
+    const std::string untrusted = "Runde " + std::to_string(entry.id) + " von " + entry.holder + " ";
+    if (!file.reached || file.status != 200) {
+        tell(untrusted + "kam nicht an (" + (file.reached ? "HTTP " + std::to_string(file.status) : file.failure) +
+             "); kein Geist.");
+        return;
+    }
+    std::optional<LapRecord> lap = provedDownload(file.body, untrusted);
+    if (!lap)
+        return;
+    const std::lock_guard<std::mutex> lock(mutex);
+    news.lines.push_back("Geist: " + formatTime(lap->lapSeconds) + " von " + entry.holder + " (Platz " +
+                         std::to_string(entry.rank) + ")");
+    news.ghost = BoardGhost{std::move(*lap), entry};
 }

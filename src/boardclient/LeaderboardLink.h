@@ -13,6 +13,8 @@
 #include "boardclient/Outbox.h"
 #include "boardclient/PlayerIdentity.h"
 #include "replay/LapRecord.h"
+#include "replay/RankedLap.h"
+#include "replay/LapRecord.h"
 #include "replay/WorldBest.h"
 
 // What the game tells the link when it starts.
@@ -23,6 +25,9 @@ struct LinkSettings {
     std::string scenePath;      // the level in play: the world record is driven on it
     uint64_t levelFingerprint = 0;
     bool fetchWorldRecord = true;  // off for --verify, which shows nothing
+    // Off for a replayed run (unless --senden): nothing goes out, not even
+    // what waits in the outbox; the board is still read.
+    bool send = true;
     HttpLimits limits;
     std::chrono::milliseconds retryEvery{60000};  // the next try after the leaderboard was not reached
 };
@@ -34,11 +39,19 @@ struct WorldRecord {
     int64_t id = 0;
 };
 
+// A lap of the board asked for as a ghost, driven and proved here.
+struct BoardGhost {
+    LapRecord lap;
+    RankedLap entry;
+};
+
 // What the link has found since the game last asked.
 struct LinkNews {
     std::vector<std::string> lines;  // console lines, Latin-1
     std::optional<WorldBests> worldBests;
     std::optional<WorldRecord> worldRecord;
+    RankedLaps boards;  // the levels' top laps asked for with askBoards
+    std::optional<BoardGhost> ghost;  // the lap asked for with askGhost
 };
 
 // The game's line to a leaderboard: one thread of its own sends the outbox
@@ -58,6 +71,15 @@ public:
     // is woken to send them. A failed write prints its line with the news.
     void offer(const std::vector<uint8_t>& recordBytes);
 
+    // The top laps of these levels' boards, fetched on the thread; they come
+    // with the news, a level the board does not know with none.
+    void askBoards(const std::vector<uint64_t>& fingerprints);
+
+    // The record file of a lap on this level's board, downloaded and driven
+    // here; it comes with the news once it holds, or a line says why not. A
+    // later ask takes the place of one not yet begun.
+    void askGhost(const RankedLap& lap);
+
     // Everything found since the last call; cheap, never waits for the network.
     LinkNews takeNews();
 
@@ -69,6 +91,10 @@ private:
     void run();
     void sendOutbox();
     void fetchWorldRecord();
+    std::optional<LapRecord> provedDownload(const std::string& bytes, const std::string& untrusted);
+    void serveAsks();
+    void fetchBoard(uint64_t fingerprint);
+    void fetchGhost(const RankedLap& entry);
     void checkPhysics();
     bool tryRecord(const std::string& path);  // false: stop this round
     void notReached(const std::string& why);
@@ -86,6 +112,8 @@ private:
     uint64_t offeredAndTried = 0;
     uint64_t roundsDone = 0;  // the first round sends what an earlier run left in the outbox
     LinkNews news;
+    std::vector<uint64_t> boardsAsked;
+    std::optional<RankedLap> ghostAsked;
 
     // The thread's own.
     bool outageReported = false;

@@ -10,9 +10,11 @@ class Ghost : public PhongShaded {
 public:
     static constexpr float opacity = 0.45f;
     // A cool tint tells the own record's ghost from the player at a glance, a
-    // warm one the world record's from both.
+    // warm one the world record's from both, a green one a lap the player
+    // brought (a file, the board) from all three.
     static constexpr Vec4 ownTint{0.65f, 0.85f, 1.0f, 1.0f};
     static constexpr Vec4 worldTint{1.0f, 0.72f, 0.35f, 1.0f};
+    static constexpr Vec4 chosenTint{0.6f, 1.0f, 0.5f, 1.0f};
 
     // Takes the player's mesh and material names; finish loads them.
     explicit Ghost(const GraficObject& player, const Vec4& tint = ownTint);

@@ -54,6 +54,10 @@ const OptionRow optionRows[] = {
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          return takePath(options.verifyPath, "--verify", value, error);
      }},
+    {"--geist", "DATEI", "gegen die Runde dieser Rekorddatei fahren (etwa von der Bestenliste geladen)",
+     [](CommandLineOptions& options, const std::string& value, std::string& error) {
+         return takePath(options.ghostPath, "--geist", value, error);
+     }},
     {"--strecke", "NAME", "auf dieser Strecke fahren (ihr Name oder ihre Datei, siehe --strecken)",
      [](CommandLineOptions& options, const std::string& value, std::string& error) {
          if (value.empty()) {
@@ -79,6 +83,11 @@ const OptionRow optionRows[] = {
              return false;
          }
          options.playerName = value;
+         return true;
+     }},
+    {"--senden", nullptr, "auch die Rekorde von --replay und --verify an die Bestenliste senden",
+     [](CommandLineOptions& options, const std::string&, std::string&) {
+         options.sendReplayed = true;
          return true;
      }},
     {"--strecken", nullptr, "alle Strecken mit ihren Rekorden nennen und enden",
@@ -118,6 +127,10 @@ bool checkCombination(const CommandLineOptions& options, std::string& error)
     }
     if (sources > 0 && !options.recordPath.empty()) {
         error = "Eine Wiederholung l\xe4" "sst sich nicht aufzeichnen: --record geht nicht mit --replay oder --verify.";
+        return false;
+    }
+    if (!options.verifyPath.empty() && !options.ghostPath.empty()) {
+        error = "Ein Geist braucht ein Fenster: --geist geht nicht mit --verify.";
         return false;
     }
     return true;
@@ -166,7 +179,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
 std::string commandLineUsage()
 {
     return "Aufruf: kriechrennen [--fps N] [--record DATEI | --replay DATEI | --verify DATEI] [--no-records] "
-           "[--strecke NAME] [--strecken] [--bestenliste URL] [--name NAME] [--help]";
+           "[--geist DATEI] "
+           "[--strecke NAME] [--strecken] [--bestenliste URL] [--name NAME] [--senden] [--help]";
 }
 
 std::string commandLineHelp()

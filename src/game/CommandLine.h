@@ -10,6 +10,8 @@ struct CommandLineOptions {
     std::string recordPath;  // --record: write the driving input here at the end
     std::string replayPath;  // --replay: drive from this file at the normal pace
     std::string verifyPath;  // --verify: run this file's ticks as fast as possible
+    std::string ghostPath;   // --geist: race the lap of this record file as the ghost
+    bool sendReplayed = false;  // --senden: a replayed or verified run's records go to the leaderboard too
     bool noRecords = false;  // --no-records: neither read nor write the record file
     std::string trackName;   // --strecke: the track to drive, by its name or file; empty: the first track
     bool listTracks = false; // --strecken: print the tracks and end

@@ -302,6 +302,10 @@ void stepFrame(GameShell& shell)
     gFrameTime = dt;
     if (!updateWorld(world, move, rotation, dt))
         gRunning = false;
+    if (world.boardLapsCame) {
+        world.boardLapsCame = false;
+        showBoardLapsInChooser(shell.chooser, world);
+    }
     keepHudClearForChooser(shell.chooser, world);
     shell.audio.update(soundSnapshot(world), dt);
 }

@@ -3,6 +3,7 @@
 #include "game/FollowCamera.h"
 #include "game/HudTexts.h"
 #include "game/StatusMessage.h"
+#include "game/Records.h"
 #include "game/World.h"
 #include "replay/LapGap.h"
 
@@ -30,7 +31,7 @@ void showRunningLap(World& world)
 
 void showLaps(World& world, const TickReport& report)
 {
-    showLapReport(world, report, report.gate ? comparedGhostSplit(world.records, report.gate->gate) : std::nullopt);
+    showLapReport(world, report, report.gate ? comparedGhostSplit(world, report.gate->gate) : std::nullopt);
     showRunningLap(world);
 }
 

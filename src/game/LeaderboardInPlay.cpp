@@ -3,6 +3,7 @@
 #include "drawables/Ghost.h"
 #include "drawables/Text.h"
 #include "game/HudTexts.h"
+#include "game/StatusMessage.h"
 #include "game/Records.h"
 #include "game/World.h"
 #include "race/RaceLevel.h"
@@ -23,9 +24,12 @@ void startLeaderboard(World& world, LinkSettings settings)
     RecordsInPlay& records = world.records;
     settings.scenePath = world.ownedScenePath;
     settings.levelFingerprint = world.level->fingerprint;
+    const bool sends = settings.send;
     records.link = std::make_unique<LeaderboardLink>(std::move(settings));
     LeaderboardLink* link = records.link.get();
-    records.saved = [link](const LapRecord& record) { link->offer(encodeRecord(record)); };
+    // A replayed run's records stay here unless --senden said otherwise.
+    if (sends)
+        records.saved = [link](const LapRecord& record) { link->offer(encodeRecord(record)); };
 }
 
 void takeLeaderboardNews(World& world)
@@ -39,4 +43,31 @@ void takeLeaderboardNews(World& world)
         world.worldBests = std::move(*news.worldBests);
     if (news.worldRecord)
         showWorldRecord(world, std::move(*news.worldRecord));
+    if (!news.boards.empty()) {
+        for (auto& [fingerprint, laps] : news.boards)
+            world.boardLaps[fingerprint] = std::move(laps);
+        world.boardLapsCame = true;
+    }
+    if (news.ghost)
+        raceChosenGhost(world, {std::move(news.ghost->lap), boardGhostLabel(news.ghost->entry.holder)});
+}
+
+void askForBoardLaps(World& world, const std::vector<uint64_t>& fingerprints)
+{
+    if (world.records.link)
+        world.records.link->askBoards(fingerprints);
+}
+
+void raceBoardLap(World& world, const RankedLap& lap)
+{
+    if (!world.records.link)
+        return;
+    world.records.link->askGhost(lap);
+    // Driving its run here takes a moment; the ghost comes out when it holds.
+    showMessage(world, fittedHudText(MessageText, "Geist von " + lap.holder + " wird gepr\xfc" "ft"), 3.0);
+}
+
+std::string boardGhostLabel(const std::string& holder)
+{
+    return fittedHudText(MessageText, "Geist: " + holder);
 }

@@ -13,6 +13,17 @@ void startLeaderboard(World& world, LinkSettings settings);
 void makeWorldRecordDrawables(World& world);
 
 // Once a frame: prints what the link has to say, takes the leaderboard's best
-// laps for the track list and the world record for its ghost. Never waits
-// for the network.
+// laps for the track list, the world record for its ghost and a board lap
+// asked for as the ghost to race. Never waits for the network.
 void takeLeaderboardNews(World& world);
+
+// The boards of these levels for the track chooser; their top laps arrive
+// with the news into world.boardLaps. Nothing without a leaderboard.
+void askForBoardLaps(World& world, const std::vector<uint64_t>& fingerprints);
+
+// A lap off this level's board to race: downloaded and proved on the link's
+// thread, then raced as the chosen ghost ("Geist: NAME").
+void raceBoardLap(World& world, const RankedLap& lap);
+
+// G's message for a lap off the board: "Geist: NAME", cut to what the message shows.
+std::string boardGhostLabel(const std::string& holder);

@@ -6,6 +6,16 @@
 class Ghost;
 class Text;
 
+// A lap the player chose to race: --geist's file or a lap off the board,
+// proved on this level.
+struct ChosenGhost {
+    LapRecord lap;
+    std::string label;  // G's message while it is shown: "Geist: Datei", "Geist: NAME"
+};
+
+// Which ghost G shows while it is on.
+enum class GhostKind { Own, World, Chosen };
+
 // The records of this run as the game shows them: the keeper's record file,
 // capture and ghost lap, and the ghost and the "Rekord" text drawn from them.
 struct RecordsInPlay : RecordKeeper {
@@ -16,8 +26,9 @@ struct RecordsInPlay : RecordKeeper {
 
     bool ghostOn = false;      // key G
     bool ghostChosen = false;  // the player pressed G: no more switching it on by itself
-    bool ghostIsWorld = false; // with ghostOn: the world record's ghost instead of the own one
+    GhostKind ghostShown = GhostKind::Own;  // with ghostOn
     std::unique_ptr<Ghost> ghost;     // made once GL and the level exist
+    std::unique_ptr<Ghost> chosenGhost;  // made when the world's level has a chosen lap (World::chosenGhosts)
     std::unique_ptr<Text> recordText;
 
     // With a leaderboard: the line to it, the world record once driven here,
@@ -28,9 +39,3 @@ struct RecordsInPlay : RecordKeeper {
     std::unique_ptr<Text> worldText;
     std::unique_ptr<Text> worldHolderText;
 };
-
-// The lap the splits at the gates compare with: the world record's while its
-// ghost is shown, otherwise the own ghost's lap (null without one).
-const LapRecord* comparedGhostLap(const RecordsInPlay& records);
-// Its split at gate (counted from 1), when it has one.
-std::optional<double> comparedGhostSplit(const RecordsInPlay& records, int gate);

@@ -7,6 +7,7 @@
 #include "race/ChassisPose.h"
 #include "race/FloatEnvironment.h"
 #include "game/FollowCamera.h"
+#include "game/Records.h"
 #include "game/World.h"
 #include "race/Race.h"
 
@@ -91,7 +92,7 @@ TickReport tickWorld(World& world, const TickInput& in)
         std::cout << floatEnvironmentLine(report.floatEnvironmentRestored) << std::endl;
     TickNews news{report, std::nullopt, std::nullopt};
     if (report.gate)
-        news.ghostSplit = comparedGhostSplit(world.records, report.gate->gate);
+        news.ghostSplit = comparedGhostSplit(world, report.gate->gate);
 
     // The snail model stands as the level placed it after a restart, the
     // camera behind it in follow mode.

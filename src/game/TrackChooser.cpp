@@ -29,6 +29,7 @@ constexpr Vec4 chosenRowColour(0.95f, 0.75f, 0.2f, 0.35f);
 const char* const title = "Streckenwahl (Tab: zur\xfc" "ck)";
 const char* const keysHint = "Hoch/Runter w\xe4hlen, Enter: los";
 const char* const noTime = "--:--:--";
+const char* const boardHead = "Geister: Rechts/Links";
 
 // text cut to width characters, its last one a '.' when anything was cut.
 std::string fitted(const std::string& text, size_t width)
@@ -61,12 +62,47 @@ int firstShownRow(const TrackChooser& chooser)
     return std::clamp(chooser.chosen - chooserVisibleRows + 1, 0, std::max(0, count - chooserVisibleRows));
 }
 
-const WorldBest* chosenWorldBest(const TrackChooser& chooser)
+const ChooserRow* chosenRow(const TrackChooser& chooser)
 {
     if (chooser.chosen < 0 || chooser.chosen >= int(chooser.rows.size()))
         return nullptr;
-    const std::optional<WorldBest>& best = chooser.rows[size_t(chooser.chosen)].worldBest;
-    return best ? &*best : nullptr;
+    return &chooser.rows[size_t(chooser.chosen)];
+}
+
+std::string boardLapText(const RankedLap& lap, bool chosen)
+{
+    return std::string(chosen ? ">" : " ") + std::to_string(lap.rank) + ". " + formatTime(lap.seconds) + " " + lap.holder;
+}
+
+// The lines below the table, left of the gauges, top first: the medal of the
+// chosen track's record, then its board's laps (the first of them is the
+// world record) or else its world record and holder.
+std::vector<std::string> lowerTexts(const TrackChooser& chooser)
+{
+    std::vector<std::string> texts;
+    const ChooserRow* row = chosenRow(chooser);
+    if (!row)
+        return texts;
+    if (row->medal != Medal::None)
+        texts.push_back("Medaille: " + medalName(row->medal));
+    if (!row->boardLaps.empty()) {
+        texts.push_back(boardHead);
+        const int laps = int(row->boardLaps.size());
+        const int shown = std::min(laps, chooserVisibleLaps + 1 - int(texts.size()));
+        const int firstLap = std::clamp(chooser.chosenLap - shown + 1, 0, laps - shown);
+        for (int k = firstLap; k < firstLap + shown; ++k)
+            texts.push_back(boardLapText(row->boardLaps[size_t(k)], k == chooser.chosenLap));
+    } else if (row->worldBest) {
+        texts.push_back("Weltrekord: " + formatTime(row->worldBest->seconds));
+        texts.push_back("von " + row->worldBest->holder);
+    }
+    return texts;
+}
+
+// Line k below the table: the world record's time's row, then its holder's and down from it.
+ChooserLine lowerLine(int k, const std::string& text)
+{
+    return k == 0 ? lineOf(ChooserWorldTime, text) : lineOf(ChooserWorldHolder, text, k - 1);
 }
 
 std::string rowText(const ChooserRow& row, bool chosen)
@@ -98,10 +134,19 @@ ChooserAction chooserKey(TrackChooser& chooser, int key)
     case GLFW_KEY_UP:
         if (count > 0)
             chooser.chosen = (chooser.chosen + count - 1) % count;
+        chooser.chosenLap = -1;
         return ChooserAction::None;
     case GLFW_KEY_DOWN:
         if (count > 0)
             chooser.chosen = (chooser.chosen + 1) % count;
+        chooser.chosenLap = -1;
+        return ChooserAction::None;
+    case GLFW_KEY_RIGHT:
+        if (const ChooserRow* row = chosenRow(chooser))
+            chooser.chosenLap = std::min(chooser.chosenLap + 1, int(row->boardLaps.size()) - 1);
+        return ChooserAction::None;
+    case GLFW_KEY_LEFT:
+        chooser.chosenLap = std::max(chooser.chosenLap - 1, -1);
         return ChooserAction::None;
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER:
@@ -131,10 +176,9 @@ std::vector<ChooserLine> chooserLines(const TrackChooser& chooser)
     for (int i = first; i < std::min(count, first + chooserVisibleRows); ++i)
         lines.push_back(lineOf(ChooserRows, rowText(chooser.rows[size_t(i)], i == chooser.chosen), i - first));
 
-    if (const WorldBest* best = chosenWorldBest(chooser)) {
-        lines.push_back(lineOf(ChooserWorldTime, "Weltrekord: " + formatTime(best->seconds)));
-        lines.push_back(lineOf(ChooserWorldHolder, "von " + best->holder));
-    }
+    const std::vector<std::string> lower = lowerTexts(chooser);
+    for (size_t k = 0; k < lower.size(); ++k)
+        lines.push_back(lowerLine(int(k), lower[k]));
     return lines;
 }
 
@@ -149,9 +193,9 @@ ChooserBackdrop chooserBackdrop(const TrackChooser& chooser)
 
     ChooserBackdrop backdrop;
     backdrop.panel.push_back({{left, bottom}, {right, top}, panelColour});
-    if (chosenWorldBest(chooser)) {
+    if (const size_t lower = lowerTexts(chooser).size(); lower > 0) {
         // Joined to the table's part without overlapping it, which would show darker.
-        const float worldBottom = hudTexts[ChooserWorldHolder].y - halfLine - panelMargin;
+        const float worldBottom = lowerLine(int(lower) - 1, "").y - halfLine - panelMargin;
         backdrop.panel.push_back({{left, worldBottom}, {worldPanelRight, bottom}, panelColour});
     }
     const float chosenY = hudTexts[ChooserRows].y - float(chooser.chosen - firstShownRow(chooser)) * chooserRowStep;

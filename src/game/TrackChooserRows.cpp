@@ -3,6 +3,7 @@
 #include "game/World.h"
 #include "race/LoadRaceLevel.h"
 #include "race/RaceLevel.h"
+#include "replay/AuthorTime.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordsFolder.h"
 
@@ -46,14 +47,21 @@ std::vector<ChooserRow> chooserRows(const std::vector<TrackEntry>& tracks, const
         ChooserRow row;
         row.name = track.name;
         row.scenePath = track.scenePath;
+        row.fingerprint = *fingerprint;
         if (world.records.store.enabled) {
             if (inPlay && world.records.store.record)
                 row.ownSeconds = world.records.store.record->lapSeconds;
             else if (!inPlay)
                 row.ownSeconds = recordOnDisk(track.scenePath, *fingerprint);
         }
+        if (row.ownSeconds && inPlay && world.records.authorSeconds)
+            row.medal = medalFor(*row.ownSeconds, *world.records.authorSeconds, world.records.medalSteps);
+        else if (row.ownSeconds && !inPlay)
+            row.medal = medalOfTrack(*fingerprint, track.scenePath, *row.ownSeconds);
         if (const auto best = world.worldBests.find(*fingerprint); best != world.worldBests.end())
             row.worldBest = best->second;
+        if (const auto laps = world.boardLaps.find(*fingerprint); laps != world.boardLaps.end())
+            row.boardLaps = laps->second;
         rows.push_back(std::move(row));
     }
     return rows;

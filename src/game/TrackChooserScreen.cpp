@@ -8,6 +8,7 @@
 #include "drawables/Text.h"
 #include "gl/ShaderProgram.h"
 #include "game/HudTexts.h"
+#include "game/LeaderboardInPlay.h"
 #include "game/Pause.h"
 #include "game/TrackChooser.h"
 #include "game/TrackChooserRows.h"
@@ -19,8 +20,9 @@ ChooserScreen::~ChooserScreen() = default;
 
 namespace {
 
-// Title, keys, column heads, the rows, the world record and its holder.
-constexpr size_t maxLines = 3 + chooserVisibleRows + 2;
+// Title, keys, column heads, the rows, and the board's head and laps (or the
+// world record and its holder).
+constexpr size_t maxLines = 3 + chooserVisibleRows + 1 + chooserVisibleLaps;
 
 std::vector<Text*> hudTextsOf(World& world)
 {
@@ -70,6 +72,10 @@ void open(ChooserScreen& screen, World& world)
     world.paused = true;
     world.pausedForWindow = false;
     screen.chooser = openTrackChooser(chooserRows(listTracks(), world, screen.fingerprints), world.ownedScenePath);
+    std::vector<uint64_t> fingerprints;
+    for (const ChooserRow& row : screen.chooser->rows)
+        fingerprints.push_back(row.fingerprint);
+    askForBoardLaps(world, fingerprints);
     screen.hidden.clear();
     for (Text* text : hudTextsOf(world))
         screen.hidden.push_back({text, text->position, text->text});
@@ -114,11 +120,15 @@ bool trackChooserKey(ChooserScreen& screen, World& world, int key, int action)
         screen.escapeHeldFromChooser = key == GLFW_KEY_ESCAPE;
         closeBackToRace(screen);
         break;
-    case ChooserAction::Drive:
-        screen.chosenTrack = screen.chooser->rows[size_t(screen.chooser->chosen)].scenePath;
+    case ChooserAction::Drive: {
+        const ChooserRow& row = screen.chooser->rows[size_t(screen.chooser->chosen)];
+        screen.chosenTrack = row.scenePath;
+        if (screen.chooser->chosenLap >= 0 && size_t(screen.chooser->chosenLap) < row.boardLaps.size())
+            screen.chosenBoardLap = row.boardLaps[size_t(screen.chooser->chosenLap)];
         screen.hidden.clear();
         close(screen);
         break;
+    }
     }
     return true;
 }
@@ -177,6 +187,25 @@ std::optional<std::string> takeChosenTrack(ChooserScreen& screen)
     std::optional<std::string> chosen;
     chosen.swap(screen.chosenTrack);
     return chosen;
+}
+
+std::optional<RankedLap> takeChosenBoardLap(ChooserScreen& screen)
+{
+    std::optional<RankedLap> chosen;
+    chosen.swap(screen.chosenBoardLap);
+    return chosen;
+}
+
+void showBoardLapsInChooser(ChooserScreen& screen, World& world)
+{
+    if (!screen.chooser || screen.chooser->rows.empty())
+        return;
+    for (ChooserRow& row : screen.chooser->rows)
+        if (const auto laps = world.boardLaps.find(row.fingerprint); laps != world.boardLaps.end())
+            row.boardLaps = laps->second;
+    const ChooserRow& chosen = screen.chooser->rows[size_t(screen.chooser->chosen)];
+    screen.chooser->chosenLap = std::min(screen.chooser->chosenLap, int(chosen.boardLaps.size()) - 1);
+    showLines(screen);
 }
 
 void forgetTrackChooser(ChooserScreen& screen)

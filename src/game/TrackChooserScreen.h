@@ -6,14 +6,16 @@
 #include "Math.h"
 #include "game/TrackChooser.h"
 #include "game/TrackChooserRows.h"
+#include "replay/RankedLap.h"
 
 class Text;
 class World;
 
 // Tab's track chooser in the running game: it opens over the paused race,
 // takes every key while open (Escape and Q quit nothing, the driving keys
-// drive nothing), hides the other HUD texts and draws its own lines. Enter
-// leaves the chosen track for the main loop to switch to.
+// drive nothing), hides the other HUD texts and draws its own lines. Opening
+// it asks the leaderboard for the tracks' top laps. Enter leaves the chosen
+// track (and board lap) for the main loop to switch to.
 
 // A HUD text as it stood when the chooser hid it.
 struct HiddenText {
@@ -35,6 +37,7 @@ struct ChooserScreen {
     std::vector<std::unique_ptr<Text>> lines;
     std::vector<HiddenText> hidden;
     std::optional<std::string> chosenTrack;
+    std::optional<RankedLap> chosenBoardLap;
     bool escapeHeldFromChooser = false;
     bool qHeldFromChooser = false;
     KnownFingerprints fingerprints;  // every track's, once read
@@ -58,5 +61,10 @@ void drawTrackChooser(const ChooserScreen& screen, World& world);
 
 // The track Enter chose, once; the chooser is closed by then.
 std::optional<std::string> takeChosenTrack(ChooserScreen& screen);
+// The board lap Enter chose to race on that track, once (after the switch).
+std::optional<RankedLap> takeChosenBoardLap(ChooserScreen& screen);
+
+// The leaderboard's top laps have come (world.boardLaps): the open chooser shows them.
+void showBoardLapsInChooser(ChooserScreen& screen, World& world);
 // Closes the chooser and frees its texts, which belong to the world they were made in.
 void forgetTrackChooser(ChooserScreen& screen);

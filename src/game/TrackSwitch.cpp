@@ -11,6 +11,8 @@ struct CarriedOver {
     bool soundOn = true;
     bool showFps = false;
     WorldBests worldBests;
+    RankedLaps boardLaps;
+    std::map<uint64_t, ChosenGhost> chosenGhosts;
     RenderOptions renderOptions;
     PlayerControls controls;
 };
@@ -48,7 +50,8 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
     CarriedOver carried;
     if (old) {
         saveRecordsAfterTicks(*old);
-        carried = {old->soundOn, old->showFps, std::move(old->worldBests), old->renderOptions, old->controls};
+        carried = {old->soundOn,          old->showFps,         std::move(old->worldBests), std::move(old->boardLaps),
+                   std::move(old->chosenGhosts), old->renderOptions, old->controls};
         carried.controls.restartKeyPressed = false;  // an R for the old track restarts nothing on the new one
         old.reset();
         letDriverDropTextures();
@@ -62,7 +65,10 @@ std::unique_ptr<World> switchedWorld(std::unique_ptr<World> old, const std::stri
     world->soundOn = carried.soundOn;
     world->showFps = carried.showFps;
     world->worldBests = std::move(carried.worldBests);
+    world->boardLaps = std::move(carried.boardLaps);
+    world->chosenGhosts = std::move(carried.chosenGhosts);
     world->renderOptions = carried.renderOptions;
     world->controls = carried.controls;
+    bringOutChosenGhost(*world);
     return world;
 }

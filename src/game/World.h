@@ -2,6 +2,7 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/PlayerTicks.h"
 #include "gl/RenderOptions.h"
 #include "game/RecordsInPlay.h"
+#include "replay/RankedLap.h"
 #include "replay/WorldBest.h"
 #include "render/RenderScene.h"
 #include "race/Race.h"
@@ -83,6 +85,9 @@ public:
     std::string ownedScenePath;  // the level file the world was read from
     RecordsInPlay records;  // the record file, the ghost and the "Rekord" text
     WorldBests worldBests;  // from the leaderboard, by level fingerprint; empty without one
+    RankedLaps boardLaps;    // the leaderboard's top laps for the track chooser, by level fingerprint
+    bool boardLapsCame = false;  // new top laps since the chooser last looked
+    std::map<uint64_t, ChosenGhost> chosenGhosts;  // the laps chosen to race this game, by level fingerprint
 
     // The option keys' switches, which the renderer, the texture binds and the ticks read.
     RenderOptions renderOptions;

@@ -1,4 +1,7 @@
 #include "replay/RecordKeeper.h"
+#include <iostream>
+#include "race/RaceLevel.h"
+#include "replay/AuthorTime.h"
 #include "race/Race.h"
 #include "replay/RecordsFolder.h"
 
@@ -40,12 +43,29 @@ std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, co
     return kept;
 }
 
+void knowAuthorTime(RecordKeeper& keeper, const RaceLevel& level, const std::string& scenePath)
+{
+    keeper.authorSeconds = authorTimeOf(level, scenePath);
+    keeper.medalSteps = level.facts.medals;
+}
+
 void saveRecords(RecordKeeper& keeper)
 {
+    keeper.newMedal = Medal::None;
     if (!keeper.unsaved)
         return;
+    const double author = keeper.authorSeconds.value_or(0.0);
+    const Medal before =
+        keeper.store.record ? medalFor(keeper.store.record->lapSeconds, author, keeper.medalSteps) : Medal::None;
     const SaveOutcome outcome = offerLap(keeper.store, std::move(*keeper.unsaved));
     keeper.unsaved.reset();
-    if (outcome == SaveOutcome::Saved && keeper.saved)
+    if (outcome != SaveOutcome::Saved)
+        return;
+    const Medal after = medalFor(keeper.store.record->lapSeconds, author, keeper.medalSteps);
+    if (after > before) {
+        std::cout << medalLine(after, author) << std::endl;
+        keeper.newMedal = after;
+    }
+    if (keeper.saved)
         keeper.saved(*keeper.store.record);
 }

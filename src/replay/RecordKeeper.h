@@ -8,8 +8,10 @@
 #include "replay/LapCapture.h"
 #include "replay/LapRecord.h"
 #include "replay/RecordStore.h"
+#include "scene/Medals.h"
 
 class Race;
+struct RaceLevel;
 
 // The records of one run, without a picture: the level's record file, the lap
 // the ghost drives, the capture of the lap being driven, and a new record
@@ -25,6 +27,10 @@ struct RecordKeeper {
     std::optional<LapRecord> unsaved;  // written by saveRecords, never inside a tick
     // Told of every record saveRecords has written (the leaderboard's outbox takes a copy).
     std::function<void(const LapRecord&)> saved;
+    // The level's author time, which medals are measured against; none: no medals.
+    std::optional<double> authorSeconds;
+    MedalSteps medalSteps;
+    Medal newMedal = Medal::None;  // the better medal the record saveRecords wrote last has earned
 };
 
 // Opens the record of the level with this fingerprint from the records
@@ -42,6 +48,11 @@ struct KeptLap {
 // best for the ghost and marks a new record for saving.
 std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, const TickReport& report);
 
+// The level's author time and medal steps (from its facts), for the medals of new records.
+void knowAuthorTime(RecordKeeper& keeper, const RaceLevel& level, const std::string& scenePath);
+
 // After the frame's ticks: writes the record waiting since a tick, if any,
-// and tells `saved` when it was written.
+// and tells `saved` when it was written. A record that earns a better medal
+// than the one it replaces prints "Medaille: NAME (Autorenzeit MM:SS:HH)"
+// after its "Neuer Rekord" and sets newMedal; otherwise newMedal is None.
 void saveRecords(RecordKeeper& keeper);

@@ -280,6 +280,91 @@ TEST_F(LinkOnTheShippedLevel, WithoutANameNothingIsSentAndOneLineSaysHowToSetOne
     EXPECT_EQ(waitingRecords(s.outbox).size(), 2u) << "they wait for a name";
 }
 
+// Takes the link's news until `until` holds for what came so far, or a minute passes.
+LinkNews newsUntil(LeaderboardLink& link, const std::function<bool(const LinkNews&)>& until)
+{
+    LinkNews all;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!until(all) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(20ms);
+        LinkNews news = link.takeNews();
+        all.lines.insert(all.lines.end(), news.lines.begin(), news.lines.end());
+        all.boards.merge(news.boards);
+        if (news.ghost)
+            all.ghost = std::move(news.ghost);
+    }
+    return all;
+}
+
+// The chooser's boards and a lap off them: only a lap whose run drives it
+// here becomes the ghost; a level the board does not serve has no laps.
+TEST_F(LinkOnTheShippedLevel, ABoardLapAskedForIsRacedOnlyWhenItsRunDrivesIt)
+{
+    LapRecord moved = goldenRecord();
+    moved.poses[100].position.z += 0.5f;
+    std::string askedCount;
+    FakeBoard board([&](httplib::Server& server) {
+        server.Get("/api/v1/strecken/" + hex(fingerprint) + "/bestenliste",
+                   [&](const httplib::Request& request, httplib::Response& r) {
+                       askedCount = request.get_param_value("anzahl");
+                       r.set_content(R"({"bestenliste": [{"rang": 1, "name": "Anna", "zeit": 37.28, "id": 7},
+                                                         {"rang": 2, "name": "Bert", "zeit": 37.5, "id": 8}]})",
+                                     "application/json");
+                   });
+        server.Get("/api/v1/strecken/00000000000012ab/bestenliste", [](const httplib::Request&, httplib::Response& r) {
+            r.status = 404;
+            r.set_content(R"({"fehler": "Unbekannte Strecke"})", "application/json");
+        });
+        server.Get("/api/v1/runden/7", [&](const httplib::Request&, httplib::Response& r) {
+            r.set_content(goldenRecordFile(), "application/octet-stream");
+        });
+        server.Get("/api/v1/runden/8", [&](const httplib::Request&, httplib::Response& r) {
+            r.set_content(recordBytes(moved), "application/octet-stream");
+        });
+    });
+    LeaderboardLink link(settings(board.url(), false));
+    link.askBoards({fingerprint, 0x12ab});
+    LinkNews news = newsUntil(link, [](const LinkNews& n) { return n.boards.size() == 2; });
+    ASSERT_EQ(news.boards.size(), 2u) << joined(news.lines);
+    EXPECT_TRUE(news.boards.at(0x12ab).empty());
+    const std::vector<RankedLap> laps = news.boards.at(fingerprint);
+    ASSERT_EQ(laps.size(), 2u);
+    EXPECT_EQ(laps[1].holder, "Bert");
+    EXPECT_EQ(askedCount, "5");
+
+    link.askGhost(laps[1]);
+    news = newsUntil(link, [](const LinkNews& n) { return !n.lines.empty(); });
+    EXPECT_FALSE(news.ghost);
+    EXPECT_EQ(joined(news.lines).rfind("Runde 8 von Bert h\xe4lt nicht, was sie verspricht: Geisterbahn weicht ab", 0),
+              0u)
+        << joined(news.lines);
+
+    link.askGhost(laps[0]);
+    news = newsUntil(link, [](const LinkNews& n) { return n.ghost.has_value(); });
+    ASSERT_TRUE(news.ghost) << joined(news.lines);
+    EXPECT_EQ(news.ghost->lap.lapSeconds, goldenRecord().lapSeconds);
+    EXPECT_EQ(news.ghost->entry.id, 7);
+    EXPECT_EQ(joined(news.lines), "Geist: " + formatTime(goldenRecord().lapSeconds) + " von Anna (Platz 1)\n");
+}
+
+// A replayed run sends nothing: neither its records nor what waits in the outbox.
+TEST_F(LinkOnTheShippedLevel, ALinkThatMustNotSendLeavesTheOutboxAlone)
+{
+    int submissions = 0;
+    FakeBoard board([&](httplib::Server& server) {
+        server.Post("/api/v1/runden", [&](const httplib::Request&, httplib::Response& r) {
+            ++submissions;
+            r.status = 201;
+        });
+    });
+    LinkSettings s = settings(board.url(), false);
+    s.send = false;
+    const std::vector<std::string> lines = outboxThenOffer(s);
+    EXPECT_TRUE(lines.empty()) << joined(lines);
+    EXPECT_EQ(submissions, 0);
+    EXPECT_EQ(waitingRecords(s.outbox).size(), 2u);
+}
+
 TEST_F(LinkOnTheShippedLevel, ALinkWaitingForASilentServerLetsGoAtOnce)
 {
     SilentServer silent;

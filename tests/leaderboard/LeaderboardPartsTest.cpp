@@ -189,6 +189,48 @@ TEST(LeaderboardAnswers, ABoardIsBelievedOnlyWhereItMakesSense)
     EXPECT_DOUBLE_EQ(shown.at(0x778b5040f97f556cull).seconds, 37.28);
 }
 
+// A level's board for the track chooser: only rows a lap could be downloaded by.
+TEST(LeaderboardAnswers, ALevelsBoardKeepsOnlyLapsWithPlaceTimeHolderAndId)
+{
+    const auto board = [](const std::string& rows) {
+        return R"({"strecke": {"name": "Inselrunde"}, "autor": {"name": "Autor", "zeit": 37.28}, "bestenliste": [)" +
+               rows + "]}";
+    };
+    const std::string good = R"({"rang": 1, "name": "J\u00fcrgen", "zeit": 36.5, "zeit_text": "00:36:50", "id": 7})";
+    const struct {
+        const char* what;
+        std::string body;
+        size_t laps;  // rows believed; npos: not a board at all
+    } cases[] = {
+        {"a good row", board(good), 1},
+        {"an empty board", board(""), 0},
+        {"not JSON", "<html>", std::string::npos},
+        {"no list", R"({"bestenliste": {}})", std::string::npos},
+        {"nested deeply", std::string(100000, '[') + std::string(100000, ']'), std::string::npos},
+        {"no id", board(R"({"rang": 1, "name": "Anna", "zeit": 36.5})"), 0},
+        {"an id that is text", board(R"({"rang": 1, "name": "Anna", "zeit": 36.5, "id": "../x"})"), 0},
+        {"a negative id", board(R"({"rang": 1, "name": "Anna", "zeit": 36.5, "id": -3})"), 0},
+        {"place 0", board(R"({"rang": 0, "name": "Anna", "zeit": 36.5, "id": 7})"), 0},
+        {"a time of no lap", board(R"({"rang": 1, "name": "Anna", "zeit": 1e300, "id": 7})"), 0},
+        {"a holder with markup", board(R"({"rang": 1, "name": "<b>", "zeit": 36.5, "id": 7})"), 0},
+        {"one good among bad", board(good + R"(, 5, "x", null, {"rang": "1"})"), 1},
+    };
+    for (const auto& c : cases) {
+        const auto laps = readBoardLaps(c.body);
+        if (c.laps == std::string::npos) {
+            EXPECT_FALSE(laps) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(laps) << c.what;
+        EXPECT_EQ(laps->size(), c.laps) << c.what;
+    }
+    const RankedLap lap = readBoardLaps(board(good))->front();
+    EXPECT_EQ(lap.id, 7);
+    EXPECT_EQ(lap.rank, 1);
+    EXPECT_DOUBLE_EQ(lap.seconds, 36.5);
+    EXPECT_EQ(lap.holder, "J\xfcrgen") << "in the font's Latin-1";
+}
+
 TEST(LeaderboardOutbox, ARecordWaitsOnceAndLeavesWithItsReason)
 {
     TempDir data;

@@ -309,7 +309,7 @@ TrackChooser fullChooser(int chosen)
 {
     std::vector<ChooserRow> rows;
     for (const char* name : {"Zwanzig-Zeichen-Name", "Kuestenbogen", "Waldpfad", "Inselrunde", "Passstrasse"})
-        rows.push_back({name, "", 5999.99, WorldBest{5999.99, "Zwanzig-Zeichen-Name"}});
+        rows.push_back({name, "", 5999.99, WorldBest{5999.99, "Zwanzig-Zeichen-Name"}, 0, {}, Medal::None});
     return TrackChooser{rows, chosen};
 }
 

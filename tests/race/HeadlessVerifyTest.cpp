@@ -12,10 +12,12 @@
 #include "race/LoadRaceLevel.h"
 #include "race/Race.h"
 #include "race/RaceLevel.h"
+#include "replay/GhostProof.h"
 #include "replay/LapProof.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordsFolder.h"
 #include "replay/VerifyRun.h"
+#include "support/CaptureStreams.h"
 #include "support/TempDir.h"
 #include "support/BuildPaths.h"
 
@@ -88,6 +90,33 @@ TEST_F(HeadlessRace, TheGoldenReplayVerifiesTwiceInOneProcessWithTheSameLines)
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(errors, "");
     }
+}
+
+// A record says so when it earns a better medal than the one it replaces,
+// measured against the track's author time (its shipped author run's best
+// lap): the golden run's first lap is Gold, the two after it stay Gold.
+TEST_F(HeadlessRace, ARecordThatEarnsABetterMedalSaysSoOnce)
+{
+    std::string first, again;
+    for (std::string* lines : {&first, &again}) {
+        CaptureStreams capture;
+        int exitCode = -1;
+        verify(golden, true, exitCode);
+        EXPECT_EQ(exitCode, 0);
+        *lines = capture.stdoutText();
+    }
+    const size_t medal = first.find("Medaille: ");
+    ASSERT_NE(medal, std::string::npos) << first;
+    EXPECT_EQ(first.substr(medal), "Medaille: Gold (Autorenzeit 00:37:28)\n" + first.substr(first.find("Neuer Rekord: 00:37:37")))
+        << "once, right after the record that earned it:\n" << first;
+    EXPECT_EQ(first.rfind("Neuer Rekord: 00:37:93", medal), first.rfind("Neuer Rekord: ", medal));
+    EXPECT_EQ(again.find("Medaille"), std::string::npos) << "no new record, no medal:\n" << again;
+
+    // Without records nothing is measured.
+    CaptureStreams capture;
+    int exitCode = -1;
+    verify(golden, false, exitCode);
+    EXPECT_EQ(capture.stdoutText().find("Medaille"), std::string::npos);
 }
 
 TEST_F(HeadlessRace, EveryTracksGoldenReplayVerifiesOnItsTrackAndOnlyThere)
@@ -215,6 +244,52 @@ TEST_F(HeadlessRace, RacesOfOneLevelOnSeveralThreadsAtOnceShareItsMeshAndDriveAs
     EXPECT_EQ(proofs[1].reason, aloneOther.reason);
     EXPECT_EQ(proofs[1].tick, aloneOther.tick);
     EXPECT_TRUE(proofs[2].proved) << proofs[2].reason;
+}
+
+// --geist races a file's lap only once its run has driven it here; every
+// other file is one line naming it and why.
+TEST_F(HeadlessRace, AGhostFileRacesOnlyWhenItsLapHolds)
+{
+    const LapRecord record = goldenRecord();
+    const std::shared_ptr<const RaceLevel> level = loadRaceLevel(scene);
+    auto bytesOf = [](const LapRecord& lap) {
+        const std::vector<uint8_t> bytes = encodeRecord(lap);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    LapRecord movedPose = record;
+    movedPose.poses[100].position.z += 0.5f;  // its checksum made anew: only the drive can tell
+    LapRecord otherLevel = record;
+    otherLevel.levelFingerprint ^= 1;
+    const std::string whole = bytesOf(record);
+    TempDir files;
+    const struct {
+        const char* what;
+        std::string path;
+        const char* message;  // after "Fehler: Die Runde in "PATH" "; empty: raced
+    } cases[] = {
+        {"as driven", files.write("gut.rekord", whole), ""},
+        {"a pose moved up", files.write("verschoben.rekord", bytesOf(movedPose)),
+         "h\xe4lt nicht, was sie verspricht: Geisterbahn weicht ab bei Tick "},
+        {"another level's", files.write("fremd.rekord", bytesOf(otherLevel)), "geh\xf6rt zu Strecke "},
+        {"cut short", files.write("kurz.rekord", whole.substr(0, whole.size() / 2)), "ist unbrauchbar ("},
+        {"a replay", golden, "ist unbrauchbar (keine Rekorddatei)"},
+        {"2 MB of zeros", files.write("gross.rekord", std::string(2 << 20, '\0')), "ist keine Rekorddatei"},
+        {"missing", (files.path / "fehlt.rekord").string(), "l\xe4sst sich nicht lesen: "},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        const std::optional<LapRecord> lap = proveGhostFile(c.path, *level, message);
+        if (std::string(c.message).empty()) {
+            ASSERT_TRUE(lap) << c.what << ": " << message;
+            EXPECT_EQ(lap->lapSeconds, record.lapSeconds);
+            EXPECT_EQ(lap->poses.size(), record.poses.size());
+            continue;
+        }
+        EXPECT_FALSE(lap) << c.what;
+        const std::string start = "Fehler: Die Runde in \"" + c.path + "\" ";
+        EXPECT_EQ(message.rfind(start + c.message, 0), 0u) << c.what << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << c.what << ": one line";
+    }
 }
 
 TEST_F(HeadlessRace, VerifyOfARecordFileRefusesAMovedPoseWithItsTick)

@@ -83,6 +83,9 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
     buildWorld(true);
     EXPECT_EQ(world->records.recordText->text, "Rekord: --:--:--");
     EXPECT_FALSE(world->records.ghostOn) << "no record, no ghost";
+    ASSERT_TRUE(world->records.authorSeconds) << "the shipped author run gives the track its author time";
+    // The gaps at the finish, not the medals (ABetterMedalAtTheFinishIsTheMessage), which would outshine them.
+    world->records.authorSeconds.reset();
 
     CentreLine line(world->drawable(world->trackIndex), snailPosition(*world), snailForward(*world));
     Autopilot pilot(line, input, {70.0f, 35.0f});
@@ -182,9 +185,93 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
         onKey(*world, 'G', GLFW_PRESS);
         EXPECT_EQ(world->message, press.message);
         EXPECT_EQ(world->records.ghostOn, press.ghostOn) << press.message;
-        EXPECT_EQ(world->records.ghostOn && world->records.ghostIsWorld, press.worldShown) << press.message;
+        EXPECT_EQ(world->records.ghostOn && world->records.ghostShown == GhostKind::World, press.worldShown) << press.message;
         showLaps(*world, atGate);
         EXPECT_EQ(world->message, press.split) << press.message;
+    }
+}
+
+// A lap the player brought (--geist, the board) comes out at once, goes round
+// with the others under its own label, and the splits follow it while shown.
+TEST_F(GhostRace, AChosenLapComesOutAtOnceAndJoinsTheRoundOfG)
+{
+    buildWorld(true);
+    makeWorldRecordDrawables(*world);
+    world->records.ghostLap = lapWithSplits(40.0, {10.0, 20.0, 30.0, 35.0, 38.0});
+    world->records.ghostOn = true;
+    WorldRecord best;
+    best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
+    best.holder = "Anna";
+    showWorldRecord(*world, best);
+    ChosenGhost chosen{lapWithSplits(35.0, {7.0, 14.0, 21.0, 28.0, 33.0}), "Geist: Datei"};
+    chosen.lap.poses.front().position = Vec3(3.0f, -50.0f, 1.0f);
+    raceChosenGhost(*world, chosen);
+    EXPECT_EQ(world->message, "Geist: Datei");
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostShown == GhostKind::Chosen);
+    placeGhost(*world);
+    EXPECT_EQ(Vec3(world->records.chosenGhost->modelMatrix[3]), chosen.lap.poses.front().position);
+
+    TickReport atGate;
+    atGate.gate = PassedGate{1, 1, 6.0};
+    showLaps(*world, atGate);
+    EXPECT_EQ(world->message, "-00:01:00") << "the split against the chosen lap";
+    const struct {
+        const char* message;  // after G
+        GhostKind shown;      // while on
+        bool on;
+        const char* split;    // at gate 1 after 6 s
+    } presses[] = {
+        {"Geist OFF", GhostKind::Chosen, false, "-00:04:00"},
+        {"Geist: Rekord", GhostKind::Own, true, "-00:04:00"},
+        {"Geist: Welt", GhostKind::World, true, "+00:01:00"},
+        {"Geist: Datei", GhostKind::Chosen, true, "-00:01:00"},
+    };
+    for (const auto& press : presses) {
+        onKey(*world, 'G', GLFW_PRESS);
+        EXPECT_EQ(world->message, press.message);
+        EXPECT_EQ(world->records.ghostOn, press.on) << press.message;
+        if (press.on) {
+            EXPECT_EQ(world->records.ghostShown, press.shown) << press.message;
+        }
+        showLaps(*world, atGate);
+        EXPECT_EQ(world->message, press.split) << press.message;
+    }
+
+    // A fresh world of the level (a switch back to it) brings the chosen lap
+    // out again, even with nothing else to race; G then turns it off and on.
+    const std::map<uint64_t, ChosenGhost> kept = world->chosenGhosts;
+    world.reset();
+    gWorld = nullptr;
+    std::filesystem::remove_all(data.path / "kriechrennen");
+    buildWorld(true);
+    ASSERT_FALSE(world->records.ghostLap);
+    world->chosenGhosts = kept;
+    bringOutChosenGhost(*world);
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostShown == GhostKind::Chosen);
+    for (const char* message : {"Geist OFF", "Geist: Datei", "Geist OFF"}) {
+        onKey(*world, 'G', GLFW_PRESS);
+        EXPECT_EQ(world->message, message);
+    }
+}
+
+// A record that earns a better medal says so in the middle of the screen.
+TEST_F(GhostRace, ABetterMedalAtTheFinishIsTheMessage)
+{
+    buildWorld(true);
+    const struct {
+        double lap;
+        const char* message;  // after the record is saved; empty: the finish's message stays
+    } laps[] = {{60.0, ""},           {50.0, "Bronzemedaille!"}, {45.0, "Silbermedaille!"},
+                {44.0, ""},           {41.0, "Goldmedaille!"},   {39.0, "Autorenmedaille!"}};
+    world->records.authorSeconds = 40.0;
+    for (const auto& lap : laps) {
+        world->message = "+00:01:00";
+        LapRecord record = lapWithSplits(lap.lap, {});
+        record.lapNumber = 1;
+        world->records.unsaved = record;
+        CaptureStreams quiet;
+        saveRecordsAfterTicks(*world);
+        EXPECT_EQ(world->message, *lap.message ? lap.message : "+00:01:00") << lap.lap;
     }
 }
 
@@ -196,7 +283,7 @@ TEST_F(GhostRace, AWorldRecordComesOutByItselfOnlyWithoutAnOwnRecord)
     best.lap = lapWithSplits(30.0, {});
     best.holder = "Anna";
     showWorldRecord(*world, best);
-    EXPECT_TRUE(world->records.ghostOn && world->records.ghostIsWorld) << "someone to race at once";
+    EXPECT_TRUE(world->records.ghostOn && world->records.ghostShown == GhostKind::World) << "someone to race at once";
     placeGhost(*world);
     EXPECT_EQ(Vec3(world->records.worldGhost->modelMatrix[3]), best.lap.poses.front().position);
 }
