@@ -262,15 +262,21 @@ TEST_F(LinkOnTheShippedLevel, RecordsGoOutOnlyToALeaderboardThatDrivesAsThisGame
     }
 }
 
-TEST_F(LinkOnTheShippedLevel, WithoutANameNothingIsSentAndOneLineSaysHowToSetOne)
+// A board that takes every record with 201 and counts them.
+std::function<void(httplib::Server&)> countingSubmissions(int& submissions)
 {
-    int submissions = 0;
-    FakeBoard board([&](httplib::Server& server) {
-        server.Post("/api/v1/runden", [&](const httplib::Request&, httplib::Response& r) {
+    return [&submissions](httplib::Server& server) {
+        server.Post("/api/v1/runden", [&submissions](const httplib::Request&, httplib::Response& r) {
             ++submissions;
             r.status = 201;
         });
-    });
+    };
+}
+
+TEST_F(LinkOnTheShippedLevel, WithoutANameNothingIsSentAndOneLineSaysHowToSetOne)
+{
+    int submissions = 0;
+    FakeBoard board(countingSubmissions(submissions));
     LinkSettings s = settings(board.url(), false);
     s.identity.reset();
     const std::vector<std::string> lines = outboxThenOffer(s);
@@ -351,12 +357,7 @@ TEST_F(LinkOnTheShippedLevel, ABoardLapAskedForIsRacedOnlyWhenItsRunDrivesIt)
 TEST_F(LinkOnTheShippedLevel, ALinkThatMustNotSendLeavesTheOutboxAlone)
 {
     int submissions = 0;
-    FakeBoard board([&](httplib::Server& server) {
-        server.Post("/api/v1/runden", [&](const httplib::Request&, httplib::Response& r) {
-            ++submissions;
-            r.status = 201;
-        });
-    });
+    FakeBoard board(countingSubmissions(submissions));
     LinkSettings s = settings(board.url(), false);
     s.send = false;
     const std::vector<std::string> lines = outboxThenOffer(s);

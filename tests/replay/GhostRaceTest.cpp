@@ -154,18 +154,24 @@ LapRecord lapWithSplits(double seconds, std::vector<double> splits)
     return lap;
 }
 
+// An own record of 40 s as the ghost shown, and a world record of 30 s by holder.
+void showOwnAndWorldRecord(World& world, const std::string& holder)
+{
+    makeWorldRecordDrawables(world);
+    world.records.ghostLap = lapWithSplits(40.0, {10.0, 20.0, 30.0, 35.0, 38.0});
+    world.records.ghostOn = true;
+    WorldRecord best;
+    best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
+    best.holder = holder;
+    showWorldRecord(world, best);
+}
+
 // With a world record G goes round three ways, and the split at a gate is
 // taken against the lap of the ghost being shown.
 TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
 {
     buildWorld(true);
-    makeWorldRecordDrawables(*world);
-    world->records.ghostLap = lapWithSplits(40.0, {10.0, 20.0, 30.0, 35.0, 38.0});
-    world->records.ghostOn = true;
-    WorldRecord best;
-    best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
-    best.holder = "J\xfcrgen";
-    showWorldRecord(*world, best);
+    showOwnAndWorldRecord(*world, "J\xfcrgen");
     EXPECT_EQ(world->records.worldText->text, "Welt: 00:30:00");
     EXPECT_EQ(world->records.worldHolderText->text, "von J\xfcrgen");
 
@@ -196,13 +202,7 @@ TEST_F(GhostRace, WithAWorldRecordGGoesRoundAndTheSplitsFollowTheGhostShown)
 TEST_F(GhostRace, AChosenLapComesOutAtOnceAndJoinsTheRoundOfG)
 {
     buildWorld(true);
-    makeWorldRecordDrawables(*world);
-    world->records.ghostLap = lapWithSplits(40.0, {10.0, 20.0, 30.0, 35.0, 38.0});
-    world->records.ghostOn = true;
-    WorldRecord best;
-    best.lap = lapWithSplits(30.0, {5.0, 12.0, 20.0, 25.0, 28.0});
-    best.holder = "Anna";
-    showWorldRecord(*world, best);
+    showOwnAndWorldRecord(*world, "Anna");
     ChosenGhost chosen{lapWithSplits(35.0, {7.0, 14.0, 21.0, 28.0, 33.0}), "Geist: Datei"};
     chosen.lap.poses.front().position = Vec3(3.0f, -50.0f, 1.0f);
     raceChosenGhost(*world, chosen);
