@@ -7,7 +7,6 @@
 #include "drawables/Ghost.h"
 #include "drawables/Text.h"
 #include "game/FakeInput.h"
-#include "game/Game.h"
 #include "game/Keys.h"
 #include "game/LapTiming.h"
 #include "game/Update.h"
@@ -241,7 +240,6 @@ TEST_F(GhostRace, AChosenLapComesOutAtOnceAndJoinsTheRoundOfG)
     // out again, even with nothing else to race; G then turns it off and on.
     const std::map<uint64_t, ChosenGhost> kept = world->chosenGhosts;
     world.reset();
-    gWorld = nullptr;
     std::filesystem::remove_all(data.path / "kriechrennen");
     buildWorld(true);
     ASSERT_FALSE(world->records.ghostLap);
