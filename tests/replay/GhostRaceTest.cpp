@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 #include <cfloat>
 #include <cstdlib>
 #include <memory>
@@ -88,7 +89,8 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
 
     CentreLine line(world->drawable(world->trackIndex), snailPosition(*world), snailForward(*world));
     Autopilot pilot(line, input, {70.0f, 35.0f});
-    AutopilotTicks ticks(*world, pilot);
+    std::optional<AutopilotTicks> ticks;
+    ticks.emplace(*world, pilot);
     std::vector<std::string> gapMessages;
     std::vector<double> lapTimes;
     int lastLap = world->lapCount;
@@ -135,6 +137,7 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
 
     // The next start reads the record back: its time on the HUD, the ghost out on the line.
     const double best = world->bestLapTime;
+    ticks.reset();  // it drives the world that goes now
     buildWorld(true);
     EXPECT_EQ(world->records.recordText->text, "Rekord: " + formatTime(best));
     EXPECT_EQ(world->bestLapTime, DBL_MAX) << "Bestzeit stays this run's own";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -123,14 +124,19 @@ TEST(NginxProxyTest, TwoServersBehindTheExampleConfigurationServeOneBoardAndKeep
         client.send(submission("Zweite", 'b', "kaputt", "X-Forwarded-For: 203.0.113.7\r\n"));
         EXPECT_EQ(statusOf(client.receive(10)), 422);
     }
-    // The rate per client address holds through the proxy.
+    // The rate per client address holds through the proxy: of three
+    // submissions over two servers one reaches a server a second time,
+    // whichever way nginx's workers share them out.
     std::vector<int> statuses;
     for (int i = 0; i < 3; ++i) {
         RawClient client(nginx.port, "127.0.0.3");
         client.send(submission("Dritte", 'c', "kaputt " + std::to_string(i)));
         statuses.push_back(statusOf(client.receive(10)));
     }
-    EXPECT_EQ(statuses.back(), 429) << statuses[0] << " " << statuses[1];
+    EXPECT_GE(std::count(statuses.begin(), statuses.end(), 429), 1)
+        << statuses[0] << " " << statuses[1] << " " << statuses[2];
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 422) + std::count(statuses.begin(), statuses.end(), 429), 3)
+        << statuses[0] << " " << statuses[1] << " " << statuses[2];
     const std::string logs = first.program.console() + second.program.console();
     EXPECT_NE(logs.find(" 127.0.0.2 \"Zweite\" "), std::string::npos) << logs;
     EXPECT_EQ(logs.find("203.0.113.7"), std::string::npos) << logs;
