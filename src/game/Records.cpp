@@ -109,7 +109,7 @@ void startRecords(World& world, const std::string& scenePath, bool useRecordFile
     records.recordText = makeHudText(world, RecordText);
     openRecords(records, scenePath, world.level->fingerprint, useRecordFiles);
     if (useRecordFiles)
-        knowAuthorTime(records, *world.level, scenePath);
+        knowAuthorTime(records, world.level, scenePath);
     records.ghostOn = records.ghostLap.has_value();
     showRecordTime(world);
 }

@@ -27,9 +27,8 @@ std::optional<Known> lookedUp(uint64_t fingerprint)
     return std::nullopt;
 }
 
-std::optional<double> drivenAuthorLap(const RaceLevel& level, const std::string& scenePath)
+std::optional<double> drivenAuthorLap(const RaceLevel& level, const std::string& path)
 {
-    const std::string path = authorRunPathFor(scenePath);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
@@ -50,9 +49,14 @@ std::string authorRunPathFor(const std::string& scenePath)
 
 std::optional<double> authorTimeOf(const RaceLevel& level, const std::string& scenePath)
 {
+    return authorTimeOfRun(level, authorRunPathFor(scenePath));
+}
+
+std::optional<double> authorTimeOfRun(const RaceLevel& level, const std::string& runPath)
+{
     if (const std::optional<Known> found = lookedUp(level.fingerprint))
         return found->seconds;
-    const Known driven{drivenAuthorLap(level, scenePath), level.facts.medals};
+    const Known driven{drivenAuthorLap(level, runPath), level.facts.medals};
     const std::lock_guard<std::mutex> lock(knownMutex);
     known[level.fingerprint] = driven;
     return driven.seconds;

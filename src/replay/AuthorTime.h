@@ -14,6 +14,9 @@ std::string authorRunPathFor(const std::string& scenePath);
 // none when the run is missing, unreadable, of another level or rules, or
 // ends no lap. Driven once per level in a process; safe from several threads.
 std::optional<double> authorTimeOf(const RaceLevel& level, const std::string& scenePath);
+// The same with the author run's file named: for a thread that must not
+// depend on the working folder.
+std::optional<double> authorTimeOfRun(const RaceLevel& level, const std::string& runPath);
 
 // The medal of a lap on the level with this fingerprint at scenePath, the
 // level loaded only when its author time is not known yet.

@@ -1,4 +1,6 @@
 #include "replay/RecordKeeper.h"
+#include <chrono>
+#include <filesystem>
 #include <iostream>
 #include "race/RaceLevel.h"
 #include "replay/AuthorTime.h"
@@ -43,18 +45,33 @@ std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, co
     return kept;
 }
 
-void knowAuthorTime(RecordKeeper& keeper, const RaceLevel& level, const std::string& scenePath)
+void knowAuthorTime(RecordKeeper& keeper, std::shared_ptr<const RaceLevel> level, const std::string& scenePath)
 {
-    keeper.authorSeconds = authorTimeOf(level, scenePath);
-    keeper.medalSteps = level.facts.medals;
+    keeper.medalSteps = level->facts.medals;
+    keeper.authorSeconds.reset();
+    // The file is found here: the working folder may change before the thread reads it.
+    const std::string runPath = std::filesystem::absolute(authorRunPathFor(scenePath)).string();
+    keeper.authorRun = std::async(std::launch::async, [level, runPath] { return authorTimeOfRun(*level, runPath); }).share();
+}
+
+const std::optional<double>& authorTime(RecordKeeper& keeper)
+{
+    if (keeper.authorRun.valid()) {
+        keeper.authorSeconds = keeper.authorRun.get();
+        keeper.authorRun = {};
+    }
+    return keeper.authorSeconds;
 }
 
 void saveRecords(RecordKeeper& keeper)
 {
     keeper.newMedal = Medal::None;
+    // Taken as soon as it is there, so that the track chooser shows the medal.
+    if (keeper.authorRun.valid() && keeper.authorRun.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        authorTime(keeper);
     if (!keeper.unsaved)
         return;
-    const double author = keeper.authorSeconds.value_or(0.0);
+    const double author = authorTime(keeper).value_or(0.0);
     const Medal before =
         keeper.store.record ? medalFor(keeper.store.record->lapSeconds, author, keeper.medalSteps) : Medal::None;
     const SaveOutcome outcome = offerLap(keeper.store, std::move(*keeper.unsaved));

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +29,11 @@ struct RecordKeeper {
     std::optional<LapRecord> unsaved;  // written by saveRecords, never inside a tick
     // Told of every record saveRecords has written (the leaderboard's outbox takes a copy).
     std::function<void(const LapRecord&)> saved;
-    // The level's author time, which medals are measured against; none: no medals.
+    // The level's author time, which medals are measured against; none: no
+    // medals. Its author run is driven on a thread of its own while the game
+    // starts (a tenth of a second on a small machine): authorRun until
+    // authorTime() or saveRecords has taken its answer into authorSeconds.
+    std::shared_future<std::optional<double>> authorRun;
     std::optional<double> authorSeconds;
     MedalSteps medalSteps;
     Medal newMedal = Medal::None;  // the better medal the record saveRecords wrote last has earned
@@ -48,8 +54,12 @@ struct KeptLap {
 // best for the ghost and marks a new record for saving.
 std::optional<KeptLap> keepRecordTick(RecordKeeper& keeper, const Race& race, const TickReport& report);
 
-// The level's author time and medal steps (from its facts), for the medals of new records.
-void knowAuthorTime(RecordKeeper& keeper, const RaceLevel& level, const std::string& scenePath);
+// The level's author time and medal steps (from its facts), for the medals of
+// new records: the steps at once, the time driven on a thread of its own.
+void knowAuthorTime(RecordKeeper& keeper, std::shared_ptr<const RaceLevel> level, const std::string& scenePath);
+
+// The author time, waiting for its run the first time if it is still being driven.
+const std::optional<double>& authorTime(RecordKeeper& keeper);
 
 // After the frame's ticks: writes the record waiting since a tick, if any,
 // and tells `saved` when it was written. A record that earns a better medal

@@ -58,7 +58,7 @@ int verifyRun(const VerifyRequest& request, std::ostream& out, std::ostream& err
     RecordKeeper records;
     openRecords(records, request.scenePath, level->fingerprint, request.useRecordFiles);
     if (request.useRecordFiles)
-        knowAuthorTime(records, *level, request.scenePath);
+        knowAuthorTime(records, level, request.scenePath);
     records.saved = recordSaved;
     records.runInputs = [&recorder, &race] {
         const std::string bytes = encodeReplay(recorder.snapshot(race));

@@ -83,7 +83,7 @@ TEST_F(GhostRace, BestLapIsSavedAndTheGhostDrivesItInStepWithTheNextLap)
     buildWorld(true);
     EXPECT_EQ(world->records.recordText->text, "Rekord: --:--:--");
     EXPECT_FALSE(world->records.ghostOn) << "no record, no ghost";
-    ASSERT_TRUE(world->records.authorSeconds) << "the shipped author run gives the track its author time";
+    ASSERT_TRUE(authorTime(world->records)) << "the shipped author run gives the track its author time";
     // The gaps at the finish, not the medals (ABetterMedalAtTheFinishIsTheMessage), which would outshine them.
     world->records.authorSeconds.reset();
 
@@ -264,6 +264,7 @@ TEST_F(GhostRace, ABetterMedalAtTheFinishIsTheMessage)
         const char* message;  // after the record is saved; empty: the finish's message stays
     } laps[] = {{60.0, ""},           {50.0, "Bronzemedaille!"}, {45.0, "Silbermedaille!"},
                 {44.0, ""},           {41.0, "Goldmedaille!"},   {39.0, "Autorenmedaille!"}};
+    authorTime(world->records);  // the shipped run driven; this test's author time instead
     world->records.authorSeconds = 40.0;
     for (const auto& lap : laps) {
         world->message = "+00:01:00";
