@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 #include "base/LoadError.h"
+#include "replay/RecordChecksum.h"
 
 // The readers take a path, so every input goes to a file of this process first.
 // Their progress lines are silenced: printing them would dominate the run time.
@@ -30,4 +31,16 @@ void runReader(F&& read)
         asLoadError(read);
     } catch (const LoadError&) {
     }
+}
+
+// A record's last four bytes made its checksum again after a mutation, so that
+// the changed record reaches the checks behind the reader's first.
+inline void resealRecord(std::string& bytes)
+{
+    if (bytes.size() < 12)
+        return;
+    auto* record = reinterpret_cast<uint8_t*>(bytes.data());
+    const uint32_t sum = recordChecksum(record, bytes.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        record[bytes.size() - 4 + size_t(i)] = uint8_t(sum >> (8 * i));
 }

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include "replay/RecordChecksum.h"
+#include "FuzzInput.h"
 #include "server/BoardService.h"
 #include "server/RaceVerifier.h"
 
@@ -59,12 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     submission.key = field(input, at);
     submission.address = "127.0.0.1";
     submission.body = input.substr(at);
-    if (reseal && submission.body.size() >= 12) {
-        auto* bytes = reinterpret_cast<uint8_t*>(submission.body.data());
-        const uint32_t sum = recordChecksum(bytes, submission.body.size() - 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[submission.body.size() - 4 + size_t(i)] = uint8_t(sum >> (8 * i));
-    }
+    if (reseal)
+        resealRecord(submission.body);
 
     const HttpAnswer answer = server.board->submit(submission);
     static const int known[] = {200, 201, 400, 403, 413, 422, 429, 503};

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for MINUTES (default 10).
-# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay centre facts sound run server board outbox http
+# Usage: scripts/fuzz.sh [MINUTES] [READER...]   readers: material object scene tga wav record replay centre facts sound run server board outbox http ghost
 # (tga: the texture decoder; wav: the sound reader; record: the records store; replay: the replay reader;
 # centre: the track's centre line that rescues use; sound: the sound system on a sound file;
-# run: a replay or record played through the session, the records and the world's sound).
+# run: a replay or record played through the session, the records and the world's sound;
+# ghost: a record file or a board's lap proved for a ghost, as --geist and the chooser take it).
 # New inputs collect in build-fuzz/fuzz/corpus-<reader>, crashes in
 # build-fuzz/fuzz/artifacts-<reader>/, the log in build-fuzz/fuzz/<reader>.log.
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-10}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay centre facts sound run server board outbox http)
+[ ${#readers[@]} -gt 0 ] || readers=(material object scene tga wav record replay centre facts sound run server board outbox http ghost)
 
 scripts/build.sh --fuzz "${readers[@]/#/fuzz_}"
 

@@ -3,6 +3,7 @@
 #include "base/SafeWrite.h"
 #include "replay/LapProof.h"
 #include "replay/RecordFile.h"
+#include "replay/ReplayFormat.h"
 
 namespace {
 
@@ -24,6 +25,16 @@ GhostProof proveGhost(const uint8_t* data, size_t size, const RaceLevel& level,
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(read.record.levelFingerprint));
         result.problem = std::string("geh\xf6rt zu Strecke ") + hex;
+        return result;
+    }
+    // A run is driven from its first tick: one too long is refused before,
+    // as the leaderboard refuses it.
+    Replay run;
+    int version = 0;
+    const std::string inputs(read.record.runInputs.begin(), read.record.runInputs.end());
+    if (decodeReplay(inputs, run, version) == ReplayReadError::None &&
+        int64_t(run.ticks.size()) > longestProvedRunTicks) {
+        result.problem = "f\xe4hrt l\xe4nger als 15 Minuten Spielzeit";
         return result;
     }
     const LapProof proof = proveRecord(level, read.record, keepGoing);

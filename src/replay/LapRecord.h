@@ -26,6 +26,10 @@ struct LapRecord {
 constexpr int ghostPosesPerSecond = 60;
 // A lap of this length or longer is not a record anybody drove.
 constexpr double longestRecordSeconds = 3600.0;
+// The longest run a lap from elsewhere is driven again for, before it is
+// believed: 15 minutes of game time (about a twentieth of a second of a
+// processor per minute). Longer runs are refused undriven.
+constexpr int64_t longestProvedRunTicks = 15 * 60 * 60;
 
 // Poses a lap of the given length holds: lap times 0, 1/60, ... up to the
 // first that reaches the finish. 0 for a time that is no lap.

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <optional>
 #include <string>
+#include "replay/LapRecord.h"
 #include "server/BoardCache.h"
 #include "server/BoardStore.h"
 #include "server/HttpAnswer.h"
@@ -20,7 +21,7 @@
 // The limits a submission meets before anything expensive happens.
 struct SubmissionLimits {
     size_t largestBody = size_t(1) << 20;  // a record of a 15-minute run is about 400 KiB
-    int64_t longestRunTicks = 15 * 60 * 60;  // 15 minutes of game time
+    int64_t longestRunTicks = longestProvedRunTicks;  // 15 minutes of game time
     int perMinute = 30;                      // per key and per address
     int64_t ticksPerMinute = 180000;         // driven a minute per key and per address (50 minutes of game time)
     int verificationThreads = 2;

@@ -16,6 +16,8 @@
 #include "replay/LapProof.h"
 #include "replay/RecordFile.h"
 #include "replay/RecordsFolder.h"
+#include "replay/ReplayFormat.h"
+#include "race/TickRate.h"
 #include "replay/VerifyRun.h"
 #include "support/CaptureStreams.h"
 #include "support/TempDir.h"
@@ -198,6 +200,17 @@ TEST_F(HeadlessRace, ARecordIsProvedOnlyAsItWasDriven)
     otherLap.lapNumber = 9;
     LapRecord otherLevel = record;
     otherLevel.levelFingerprint ^= 1;
+    // Driven to its end, the golden lap would hold: it is refused undriven.
+    LapRecord tooLong = record;
+    {
+        Replay run;
+        int version = 0;
+        decodeReplay(std::string(record.runInputs.begin(), record.runInputs.end()), run, version);
+        run.ticks.resize(size_t(longestProvedRunTicks) + 1);
+        run.checksums.resize(run.ticks.size() / ticksPerSecond);
+        const std::string inputs = encodeReplay(run);
+        tooLong.runInputs.assign(inputs.begin(), inputs.end());
+    }
     const struct {
         const char* what;
         const LapRecord& record;
@@ -260,6 +273,17 @@ TEST_F(HeadlessRace, AGhostFileRacesOnlyWhenItsLapHolds)
     movedPose.poses[100].position.z += 0.5f;  // its checksum made anew: only the drive can tell
     LapRecord otherLevel = record;
     otherLevel.levelFingerprint ^= 1;
+    // Driven to its end, the golden lap would hold: it is refused undriven.
+    LapRecord tooLong = record;
+    {
+        Replay run;
+        int version = 0;
+        decodeReplay(std::string(record.runInputs.begin(), record.runInputs.end()), run, version);
+        run.ticks.resize(size_t(longestProvedRunTicks) + 1);
+        run.checksums.resize(run.ticks.size() / ticksPerSecond);
+        const std::string inputs = encodeReplay(run);
+        tooLong.runInputs.assign(inputs.begin(), inputs.end());
+    }
     const std::string whole = bytesOf(record);
     TempDir files;
     const struct {
@@ -271,6 +295,8 @@ TEST_F(HeadlessRace, AGhostFileRacesOnlyWhenItsLapHolds)
         {"a pose moved up", files.write("verschoben.rekord", bytesOf(movedPose)),
          "h\xe4lt nicht, was sie verspricht: Geisterbahn weicht ab bei Tick "},
         {"another level's", files.write("fremd.rekord", bytesOf(otherLevel)), "geh\xf6rt zu Strecke "},
+        {"a run of 15 minutes and a tick", files.write("lang.rekord", bytesOf(tooLong)),
+         "f\xe4hrt l\xe4nger als 15 Minuten Spielzeit"},
         {"cut short", files.write("kurz.rekord", whole.substr(0, whole.size() / 2)), "ist unbrauchbar ("},
         {"a replay", golden, "ist unbrauchbar (keine Rekorddatei)"},
         {"2 MB of zeros", files.write("gross.rekord", std::string(2 << 20, '\0')), "ist keine Rekorddatei"},
