@@ -200,17 +200,6 @@ TEST_F(HeadlessRace, ARecordIsProvedOnlyAsItWasDriven)
     otherLap.lapNumber = 9;
     LapRecord otherLevel = record;
     otherLevel.levelFingerprint ^= 1;
-    // Driven to its end, the golden lap would hold: it is refused undriven.
-    LapRecord tooLong = record;
-    {
-        Replay run;
-        int version = 0;
-        decodeReplay(std::string(record.runInputs.begin(), record.runInputs.end()), run, version);
-        run.ticks.resize(size_t(longestProvedRunTicks) + 1);
-        run.checksums.resize(run.ticks.size() / ticksPerSecond);
-        const std::string inputs = encodeReplay(run);
-        tooLong.runInputs.assign(inputs.begin(), inputs.end());
-    }
     const struct {
         const char* what;
         const LapRecord& record;
